@@ -1,0 +1,38 @@
+#include "engine/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+LogSink g_sink;
+int g_missing = 0;
+
+void emit(bool missing, const char* fmt, va_list ap) {
+    char buf[2048];
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    std::fprintf(stderr, "%s\n", buf);
+    if (missing) ++g_missing;
+    if (g_sink) g_sink(buf, missing);
+}
+}  // namespace
+
+void log(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    emit(false, fmt, ap);
+    va_end(ap);
+}
+
+void logMissing(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    emit(true, fmt, ap);
+    va_end(ap);
+}
+
+void setLogSink(LogSink sink) { g_sink = std::move(sink); }
+int missingAssetCount() { return g_missing; }
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+// Engine log lines go to stderr. A sink can be installed to watch them (tests, scripted runs).
+#include <functional>
+#include <string>
+
+namespace engine {
+
+void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Warnings about missing assets go through here so scripted runs can fail on them.
+void logMissing(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+using LogSink = std::function<void(const std::string& line, bool missing)>;
+void setLogSink(LogSink sink);  // empty sink restores stderr only
+int missingAssetCount();
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// The one uniform 32-bit random source of the game. Every lottery draws from it, so tests
+// and the simulator can seed it and replay a run exactly.
+#include <cstdint>
+#include <random>
+
+namespace platform {
+
+class Random {
+public:
+    // The process-wide source. Seeded from the system at first use unless seed() was called.
+    static Random& get();
+
+    void seed(uint64_t s);
+    void seedFromSystem();
+
+    // Uniform over 0 .. 2^32-1.
+    uint32_t next() {
+        // xoshiro128++: fast, small state, good statistical quality for games.
+        const uint32_t result = rotl(s_[0] + s_[3], 7) + s_[0];
+        const uint32_t t = s_[1] << 9;
+        s_[2] ^= s_[0];
+        s_[3] ^= s_[1];
+        s_[1] ^= s_[2];
+        s_[0] ^= s_[3];
+        s_[2] ^= t;
+        s_[3] = rotl(s_[3], 11);
+        return result;
+    }
+    // Uniform over 0 .. n-1 (n > 0), for choices that are not tied to a table's arithmetic.
+    uint32_t below(uint32_t n) { return static_cast<uint32_t>((static_cast<uint64_t>(next()) * n) >> 32); }
+
+    // Seed for a std::mt19937 (the role-list shuffle): from the system unless seeded.
+    uint32_t shuffleSeed();
+    bool isSeeded() const { return seeded_; }
+
+    Random();
+
+private:
+    static uint32_t rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+    uint32_t s_[4]{};
+    bool seeded_ = false;
+};
+
+// Free-function shorthand used by the lotteries.
+inline uint32_t random32() { return Random::get().next(); }
+
+}  // namespace platform
