@@ -1,0 +1,39 @@
+#pragma once
+// The medal graph of the current visit: a starting 0, then the visit's Medal after every
+// 50th game. Saved in "File_Coin_Data.plist" under "000", "001", ...
+#include <vector>
+
+#include "data/StoreFile.h"
+
+class CoinLog {
+public:
+    // The log takes one point per this many games of a visit.
+    static constexpr int kGamesPerPoint = 50;
+
+    static CoinLog* getIns();
+
+    virtual ~CoinLog() = default;
+    CoinLog(const CoinLog&) = delete;
+    CoinLog& operator=(const CoinLog&) = delete;
+
+    virtual bool init();
+    virtual bool canOpenPlist();
+    virtual void CreateNewData();
+    virtual void Load();
+    virtual void Save();
+    virtual void Reset();  // back to [0]; the file then holds only "000"
+
+    void setLog(int medal) { log_.push_back(medal); }  // no save
+    std::vector<int> getLog() const { return log_; }
+
+    const std::string& getFilePath() const { return file_.path(); }
+
+    static void destroyInstanceForTesting();
+
+protected:
+    CoinLog() = default;
+
+private:
+    datastore::StoreFile file_{"File_Coin_Data.plist"};
+    std::vector<int> log_;
+};

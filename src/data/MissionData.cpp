@@ -1,0 +1,104 @@
+#include "data/MissionData.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "data/RootData.h"
+#include "engine/Log.h"
+#include "engine/files/FileUtils.h"
+
+namespace {
+MissionData* s_instance = nullptr;
+constexpr const char* kProbeKey = "000";
+constexpr const char* kStar = "STAR";
+
+std::string catalogueKey(int n) {  // "M001" .. "M100"
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "M%03d", n);
+    return buf;
+}
+}  // namespace
+
+MissionData* MissionData::getIns() {
+    if (!s_instance) {
+        s_instance = new MissionData();
+        s_instance->init();
+    }
+    return s_instance;
+}
+
+void MissionData::destroyInstanceForTesting() {
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+bool MissionData::init() {
+    loadCatalogue();
+    if (!canOpenPlist()) CreateNewData();
+    Load();
+    return true;
+}
+
+void MissionData::loadCatalogue() {
+    auto* fu = engine::FileUtils::getInstance();
+    const std::string full = fu->fullPathForFilename(kCatalogueFile);
+    if (full.empty()) {
+        engine::logMissing("missing mission catalogue '%s' (is the resources dir on the search path?)",
+                           kCatalogueFile);
+        catalogue_.clear();
+        return;
+    }
+    bool ok = false;
+    catalogue_ = fu->getValueMapFromFile(full, &ok);
+    if (!ok) engine::log("mission catalogue '%s' is not a readable property list", full.c_str());
+}
+
+bool MissionData::canOpenPlist() { return file_.probe(kProbeKey); }
+
+void MissionData::CreateNewData() { Reset(); }
+
+void MissionData::Reset() {
+    flags_.assign(kMissionCount, false);
+    Save();
+}
+
+void MissionData::Load() {
+    auto root = file_.read();
+    if (!root) return;
+    // Always 100 flags, so a short file cannot leave a mission without one.
+    flags_.assign(kMissionCount, false);
+    const int n = std::min(static_cast<int>(root->size()), kMissionCount);
+    for (int i = 0; i < n; ++i) flags_[i] = datastore::readBool(*root, datastore::indexKey(i).c_str());
+}
+
+void MissionData::Save() {
+    engine::ValueMap root;
+    for (int i = 0; i < kMissionCount; ++i) root[datastore::indexKey(i)] = engine::Value(bool(flags_[i]));
+    file_.write(root);
+}
+
+bool MissionData::isMissonNum(int n) const {
+    if (n < 1 || n > kMissionCount) return false;
+    return flags_[n - 1];
+}
+
+void MissionData::setClearNum(int n) {
+    if (n < 1 || n > kMissionCount || flags_[n - 1]) return;
+    RootData::getIns()->addKeihin(datastore::readInt(getMissionList(n), kStar));
+    pending_.push_back(n);
+    flags_[n - 1] = true;
+}
+
+int MissionData::getAchievement() const {
+    return static_cast<int>(std::count(flags_.begin(), flags_.end(), true));
+}
+
+engine::ValueMap MissionData::getMissionList(int n) const {
+    auto it = catalogue_.find(catalogueKey(n));
+    if (it == catalogue_.end()) return {};
+    return it->second.asValueMap();
+}
+
+void MissionData::eraseStock() {
+    if (!pending_.empty()) pending_.pop_front();
+}

@@ -1,0 +1,142 @@
+#pragma once
+// The current visit to the machine: setting, mode and ceiling, counters, medal accounts,
+// role counts, chain figures and a bonus in progress. Saved in "File_Playing_Data.plist".
+#include "data/StoreFile.h"
+
+class PlayingData {
+public:
+    static PlayingData* getIns();
+
+    virtual ~PlayingData() = default;
+    PlayingData(const PlayingData&) = delete;
+    PlayingData& operator=(const PlayingData&) = delete;
+
+    virtual bool init();
+    virtual bool canOpenPlist();
+    virtual void CreateNewData();
+    virtual void Load();
+    virtual void Save();
+    virtual void Reset();
+
+    // Accessors, in the order of the file's table.
+    virtual int getTenzyo() const { return Tenzyo; }
+    virtual void setTenzyo(int v) { Tenzyo = v; }
+    virtual int getBell() const { return Bell; }
+    virtual void setBell(int v) { Bell = v; }
+    virtual int getRep() const { return Rep; }
+    virtual void setRep(int v) { Rep = v; }
+    virtual int getSui() const { return Sui; }
+    virtual void setSui(int v) { Sui = v; }
+    virtual int getCheN() const { return CheN; }
+    virtual void setCheN(int v) { CheN = v; }
+    virtual int getCheK() const { return CheK; }
+    virtual void setCheK(int v) { CheK = v; }
+    virtual int getCheC() const { return CheC; }
+    virtual void setCheC(int v) { CheC = v; }
+    virtual int getRea() const { return Rea; }
+    virtual void setRea(int v) { Rea = v; }
+    virtual int getNil() const { return Nil; }
+    virtual void setNil(int v) { Nil = v; }
+    virtual int getSettei() const { return Settei; }
+    virtual void setSettei(int s);  // setting lock: 0 clears, non-zero only over 0
+    virtual int getTotal_Num() const { return Total_Num; }
+    virtual void setTotal_Num(int v) { Total_Num = v; }
+    virtual int getMode() const { return Mode; }
+    virtual void setMode(int v) { Mode = v; }
+    virtual int getGame() const { return Game; }
+    virtual void setGame(int v) { Game = v; }
+    virtual int getBig() const { return Big; }
+    virtual void setBig(int v) { Big = v; }
+    virtual int getReg() const { return Reg; }
+    virtual void setReg(int v) { Reg = v; }
+    virtual int getMedal() const { return Medal; }
+    virtual void setMedal(int v) { Medal = v; }
+    virtual int getToshigaku() const { return Toshigaku; }
+    virtual void setToshigaku(int v) { Toshigaku = v; }
+    virtual int getMedalShoji() const { return MedalShoji; }
+    virtual void setMedalShoji(int v) { MedalShoji = v; }
+    virtual int getPayOut() const { return PayOut; }
+    virtual void setPayOut(int v) { PayOut = v; }
+    virtual int getRenchan() const { return Renchan; }
+    virtual void setRenchan(int v) { Renchan = v; }
+    virtual int getRenchanMAX() const { return RenchanMAX; }
+    virtual void setRenchanMAX(int v) { RenchanMAX = v; }
+    virtual int getWithin32G() const { return Within32G; }
+    virtual void setWithin32G(int v) { Within32G = v; }
+    virtual int getMedalMAX() const { return MedalMAX; }
+    virtual void setMedalMAX(int m);  // keeps the larger
+    virtual int getMedalMIN() const { return MedalMIN; }
+    virtual void setMedalMIN(int m);  // keeps the smaller
+    virtual bool getstayBonus() const { return stayBonus; }
+    virtual void setstayBonus(bool v) { stayBonus = v; }
+    virtual int getBonusG() const { return BonusG; }
+    virtual void setBonusG(int v) { BonusG = v; }
+    virtual int getStock() const { return Stock; }
+    virtual void setStock(int v) { Stock = v; }
+    virtual bool getDebug() const { return Debug; }
+    virtual void setDebug(bool v) { Debug = v; }
+
+    // Counting operations; none of them saves.
+    void addGame() { ++Game; }
+    void addBig() { ++Big; }
+    void addReg() { ++Reg; }
+    void takeMedalShoji(int n) { MedalShoji -= n; }
+    void addMedalShoji(int n) { MedalShoji += n; }
+    void addToshigaku() { ++Toshigaku; }
+    void addRenchan();
+    void ResetRenchan() { Renchan = 0; }
+    void addWithin32G() { ++Within32G; }
+    void takeBonusG() { --BonusG; }
+    void addStock() { ++Stock; }
+    void takeStock() { --Stock; }
+    // The results panel offers to reveal the setting from this many games on.
+    static constexpr int kRevealGames = 3200;
+    bool getTime() const { return Total_Num >= kRevealGames; }
+
+    const std::string& getFilePath() const { return file_.path(); }
+
+    // Drops the instance so the next getIns() starts over from the file. Tests only.
+    static void destroyInstanceForTesting();
+
+protected:
+    PlayingData() = default;
+
+private:
+    struct IntEntry {
+        const char* key;
+        int PlayingData::*field;
+    };
+    static const IntEntry kIntEntries[];
+    static const char* const kStayBonusKey;
+
+    datastore::StoreFile file_{"File_Playing_Data.plist"};
+
+    int Tenzyo = 0;
+    int Bell = 0;
+    int Rep = 0;
+    int Sui = 0;
+    int CheN = 0;
+    int CheK = 0;
+    int CheC = 0;
+    int Rea = 0;
+    int Nil = 0;
+    int Settei = 0;
+    int Total_Num = 0;
+    int Mode = 0;
+    int Game = 0;
+    int Big = 0;
+    int Reg = 0;
+    int Medal = 0;
+    int Toshigaku = 0;
+    int MedalShoji = 0;
+    int PayOut = 0;
+    int Renchan = 0;
+    int RenchanMAX = 0;
+    int Within32G = 0;
+    int MedalMAX = 0;
+    int MedalMIN = 0;
+    bool stayBonus = false;
+    int BonusG = 0;
+    int Stock = 0;
+    bool Debug = false;  // not stored
+};

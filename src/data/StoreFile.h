@@ -1,0 +1,48 @@
+#pragma once
+// The file side shared by every save store: where the file lives, reading it for the
+// presence test and for Load, writing it, and keeping a damaged file aside.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/files/Value.h"
+
+namespace datastore {
+
+class StoreFile {
+public:
+    explicit StoreFile(const char* fileName) : fileName_(fileName) {}
+
+    // Builds the full path (writable directory + file name) and answers whether the file
+    // reads as a dictionary holding probeKey. A file that is there but unreadable, or
+    // lacks the probe key, is first moved to NAME.corrupt so it can be recovered by hand.
+    bool probe(const char* probeKey);
+
+    // The file as a dictionary for Load; nullopt when it cannot be read, in which case the
+    // store keeps what it holds in memory.
+    std::optional<engine::ValueMap> read() const;
+    bool write(const engine::ValueMap& root) const;
+    void remove() const;
+
+    const std::string& path() const { return path_; }
+    const char* fileName() const { return fileName_; }
+
+private:
+    void ensurePath() const;
+    const char* fileName_;
+    mutable std::string path_;
+};
+
+// Record form: the root holds "data_0", "data_1", ... each a dictionary.
+std::string recordKey(int i);
+std::vector<engine::ValueMap> readRecords(const engine::ValueMap& root);
+engine::ValueMap writeRecords(const std::vector<engine::ValueMap>& records);
+
+// Keys of the indexed flat form ("%03d": "000", "001", ... then four digits).
+std::string indexKey(int i);
+
+// Entry readers: a missing entry reads as 0 or false.
+int readInt(const engine::ValueMap& map, const char* key);
+bool readBool(const engine::ValueMap& map, const char* key);
+
+}  // namespace datastore

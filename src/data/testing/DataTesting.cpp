@@ -1,0 +1,29 @@
+#include "data/testing/DataTesting.h"
+
+#include "data/CoinLog.h"
+#include "data/HistoryData.h"
+#include "data/MissionData.h"
+#include "data/MissionPopDelegate.h"
+#include "data/PlayingData.h"
+#include "data/RootData.h"
+#include "data/TrickData.h"
+#include "engine/files/FileUtils.h"
+
+namespace DataTesting {
+
+void dropInstances() {
+    PlayingData::destroyInstanceForTesting();
+    RootData::destroyInstanceForTesting();
+    HistoryData::destroyInstanceForTesting();
+    MissionData::destroyInstanceForTesting();
+    TrickData::destroyInstanceForTesting();
+    CoinLog::destroyInstanceForTesting();
+}
+
+void resetAll(const std::string& writableDir) {
+    engine::FileUtils::getInstance()->setWritablePath(writableDir);
+    dropInstances();
+    MissionAnnouncer::destroyInstanceForTesting();
+}
+
+}  // namespace DataTesting
