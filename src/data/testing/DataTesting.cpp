@@ -7,6 +7,7 @@
 #include "data/PlayingData.h"
 #include "data/RootData.h"
 #include "data/TrickData.h"
+#include "data/Vol.h"
 #include "engine/files/FileUtils.h"
 
 namespace DataTesting {
@@ -18,6 +19,7 @@ void dropInstances() {
     MissionData::destroyInstanceForTesting();
     TrickData::destroyInstanceForTesting();
     CoinLog::destroyInstanceForTesting();
+    Vol::destroyInstanceForTesting();
 }
 
 void resetAll(const std::string& writableDir) {
