@@ -1,0 +1,320 @@
+#include "engine/sdl/SdlGraphics.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr size_t kRecentTexts = 128;
+
+SDL_BlendFactor toSdl(BlendFactor f) {
+    switch (f) {
+        case BlendFactor::ZERO: return SDL_BLENDFACTOR_ZERO;
+        case BlendFactor::ONE: return SDL_BLENDFACTOR_ONE;
+        case BlendFactor::SRC_ALPHA: return SDL_BLENDFACTOR_SRC_ALPHA;
+        case BlendFactor::ONE_MINUS_SRC_ALPHA: return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+        case BlendFactor::DST_COLOR: return SDL_BLENDFACTOR_DST_COLOR;
+        case BlendFactor::ONE_MINUS_DST_COLOR: return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
+    }
+    return SDL_BLENDFACTOR_ONE;
+}
+
+// The standard mode closest to a blend function, for renderers without custom modes.
+SDL_BlendMode nearestStandard(BlendFunc b) {
+    using F = BlendFactor;
+    if (b.src == F::ONE && b.dst == F::ZERO) return SDL_BLENDMODE_NONE;
+    if (b.src == F::DST_COLOR) return SDL_BLENDMODE_MOD;
+    if (b.dst == F::ONE) return SDL_BLENDMODE_ADD;  // additive and the clouds' screen blend
+    return SDL_BLENDMODE_BLEND;
+}
+
+// Factors that take the source colour as it is want a premultiplied texture, since our
+// textures keep straight alpha (otherwise transparent texels would add their colour).
+bool wantsPremultiplied(BlendFunc b) { return b.src == BlendFactor::ONE || b.src == BlendFactor::ONE_MINUS_DST_COLOR; }
+
+SDL_Texture* textureFromSurface(SDL_Renderer* r, SDL_Surface* s) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    if (!t) return nullptr;
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+SDL_Surface* loadArgb(const std::string& path) {
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    if (!raw) return nullptr;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    return argb;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+
+SdlTexture::SdlTexture(std::shared_ptr<RendererLink> link, SDL_Texture* tex, int w, int h)
+    : link_(std::move(link)), tex_(tex), w_(w), h_(h) {}
+
+SdlTexture::~SdlTexture() {
+    // After the renderer is gone SDL has already freed every texture it made.
+    if (link_->renderer && tex_) SDL_DestroyTexture(tex_);
+    if (link_->renderer && premul_) SDL_DestroyTexture(premul_);
+}
+
+// ---------------------------------------------------------------------------------------
+
+SdlGraphics::SdlGraphics(SDL_Renderer* renderer) : renderer_(renderer), link_(std::make_shared<RendererLink>()) {
+    link_->renderer = renderer;
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    // Custom blend modes are a per-renderer feature: ask once with the clouds' mode.
+    if (SDL_Texture* probe = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
+        SDL_BlendMode screen = SDL_ComposeCustomBlendMode(
+            SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+            SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+        customBlend_ = SDL_SetTextureBlendMode(probe, screen) == 0 && SDL_SetRenderDrawBlendMode(renderer, screen) == 0;
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_DestroyTexture(probe);
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    engine::log("renderer: %s%s", info.name ? info.name : "?",
+                customBlend_ ? "" : " (no custom blend modes: the clouds use additive blending)");
+}
+
+SdlGraphics::~SdlGraphics() {
+    recentText_.clear();
+    textCache_.clear();
+    link_->renderer = nullptr;  // textures still held elsewhere become empty shells
+}
+
+TexturePtr SdlGraphics::loadTexture(const std::string& fullPath) {
+    SDL_Surface* s = loadArgb(fullPath);
+    if (!s) {
+        engine::log("image '%s' cannot be read: %s", fullPath.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    SDL_Texture* t = textureFromSurface(renderer_, s);
+    int w = s->w, h = s->h;
+    SDL_FreeSurface(s);
+    if (!t) {
+        engine::log("image '%s' cannot become a texture: %s", fullPath.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    auto tex = std::make_shared<SdlTexture>(link_, t, w, h);
+    tex->setPath(fullPath);
+    return tex;
+}
+
+SDL_Texture* SdlGraphics::premultiplied(const SdlTexture* tex) {
+    if (!tex || !tex->sdl()) return nullptr;
+    if (tex->premul_ || tex->premulFailed_) return tex->premul_ ? tex->premul_ : tex->sdl();
+    auto* t = const_cast<SdlTexture*>(tex);
+    SDL_Surface* s = tex->getPath().empty() ? nullptr : loadArgb(tex->getPath());
+    if (s) {
+        SDL_LockSurface(s);
+        for (int y = 0; y < s->h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                uint32_t p = row[x], a = p >> 24;
+                uint32_t r = ((p >> 16) & 0xFF) * a / 255, g = ((p >> 8) & 0xFF) * a / 255, b = (p & 0xFF) * a / 255;
+                row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+            }
+        }
+        SDL_UnlockSurface(s);
+        t->premul_ = textureFromSurface(renderer_, s);
+        SDL_FreeSurface(s);
+    }
+    if (!t->premul_) t->premulFailed_ = true;
+    return t->premul_ ? t->premul_ : tex->sdl();
+}
+
+TextImage SdlGraphics::renderText(const TextRequest& req) {
+    float scale = textScale_ > 0 ? textScale_ : std::max(1.0f, std::ceil(sy_ * 2.0f - 0.25f) / 2.0f);
+    char params[96];
+    std::snprintf(params, sizeof params, "\x1f%.3f\x1f%d\x1f%.3f\x1f%.3f\x1f%.3f", req.fontSize, req.hAlign,
+                  req.lineHeight, req.maxWidth, scale);
+    std::string key = req.text + '\x1e' + req.fontFile + params;
+    if (auto it = textCache_.find(key); it != textCache_.end()) {
+        if (TexturePtr live = it->second.lock()) return {live, textSizes_[key]};
+    }
+    TextRenderer::Result r = text_.render(req, scale);
+    TextImage image;
+    image.size = r.size;
+    if (r.surface) {
+        SDL_Texture* t = textureFromSurface(renderer_, r.surface);
+        if (t) image.texture = std::make_shared<SdlTexture>(link_, t, r.surface->w, r.surface->h);
+        SDL_FreeSurface(r.surface);
+    }
+    if (image.texture) {
+        if (textCache_.size() > 4 * kRecentTexts) {
+            for (auto it = textCache_.begin(); it != textCache_.end();) {
+                if (it->second.expired()) {
+                    textSizes_.erase(it->first);
+                    it = textCache_.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        textCache_[key] = image.texture;
+        textSizes_[key] = image.size;
+        recentText_.push_front(image.texture);
+        if (recentText_.size() > kRecentTexts) recentText_.pop_back();
+    }
+    return image;
+}
+
+SDL_BlendMode SdlGraphics::blendMode(BlendFunc b) {
+    if (b == BlendFunc::ALPHA_NON_PREMULTIPLIED) return SDL_BLENDMODE_BLEND;
+    if (!customBlend_) return nearestStandard(b);
+    auto key = std::make_pair(static_cast<int>(b.src), static_cast<int>(b.dst));
+    if (auto it = blendModes_.find(key); it != blendModes_.end()) return it->second;
+    SDL_BlendMode m = SDL_ComposeCustomBlendMode(toSdl(b.src), toSdl(b.dst), SDL_BLENDOPERATION_ADD, toSdl(b.src),
+                                                 toSdl(b.dst), SDL_BLENDOPERATION_ADD);
+    blendModes_[key] = m;
+    return m;
+}
+
+void SdlGraphics::beginFrame(Size visible, Color4B clear) {
+    SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+    float vw = visible.width > 0 ? visible.width : 768, vh = visible.height > 0 ? visible.height : 1024;
+    sx_ = static_cast<float>(outW_) / vw;
+    sy_ = static_cast<float>(outH_) / vh;
+    visibleH_ = vh;
+    clips_.clear();
+    stats_ = {};
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlGraphics::drawTriangles(const Texture* texture, const Vertex* v, int vertexCount, const uint16_t* indices,
+                                int indexCount, BlendFunc blend) {
+    if (!v || vertexCount <= 0) return;
+    const auto* tex = dynamic_cast<const SdlTexture*>(texture);
+    if (texture && (!tex || !tex->sdl())) return;  // a texture of another backend, or dead
+
+    const bool premul = tex && customBlend_ && wantsPremultiplied(blend);
+    SDL_Texture* sdlTex = tex ? (premul ? premultiplied(tex) : tex->sdl()) : nullptr;
+    const SDL_BlendMode mode = blendMode(blend);
+    if (sdlTex) SDL_SetTextureBlendMode(sdlTex, mode);
+    else SDL_SetRenderDrawBlendMode(renderer_, mode);
+
+    xy_.clear();
+    colors_.clear();
+    uv_.clear();
+    const float ox = frameOffset_.x, oy = frameOffset_.y;
+    auto emit = [&](float x, float y, float r, float g, float b, float a, float u, float w) {
+        xy_.push_back({(x + ox) * sx_, (visibleH_ - (y + oy)) * sy_});
+        if (premul) {
+            r = r * a / 255.0f;
+            g = g * a / 255.0f;
+            b = b * a / 255.0f;
+        }
+        auto c8 = [](float c) { return static_cast<Uint8>(std::clamp(std::lround(c), 0L, 255L)); };
+        colors_.push_back({c8(r), c8(g), c8(b), c8(a)});
+        uv_.push_back({u, w});
+    };
+    auto toClip = [](const Vertex& s) {
+        return ClipVertex{s.pos.x, s.pos.y, float(s.color.r), float(s.color.g), float(s.color.b), float(s.color.a),
+                          s.uv.x, s.uv.y};
+    };
+
+    int triangles = 0;
+    if (clips_.empty()) {
+        for (int i = 0; i < vertexCount; ++i) {
+            const Vertex& s = v[i];
+            emit(s.pos.x, s.pos.y, s.color.r, s.color.g, s.color.b, s.color.a, s.uv.x, s.uv.y);
+        }
+        if (indices && indexCount > 0) {
+            SDL_RenderGeometryRaw(renderer_, sdlTex, &xy_[0].x, sizeof(SDL_FPoint), colors_.data(), sizeof(SDL_Color),
+                                  sdlTex ? &uv_[0].x : nullptr, sizeof(SDL_FPoint), vertexCount, indices, indexCount,
+                                  2);
+            triangles = indexCount / 3;
+        } else {
+            SDL_RenderGeometryRaw(renderer_, sdlTex, &xy_[0].x, sizeof(SDL_FPoint), colors_.data(), sizeof(SDL_Color),
+                                  sdlTex ? &uv_[0].x : nullptr, sizeof(SDL_FPoint), vertexCount, nullptr, 0, 0);
+            triangles = vertexCount / 3;
+        }
+    } else {
+        const ClipRegion& region = clips_.back();
+        if (region.empty()) return;
+        clipOut_.clear();
+        const int count = indices && indexCount > 0 ? indexCount : vertexCount;
+        for (int i = 0; i + 2 < count; i += 3) {
+            int i0 = indices ? indices[i] : i, i1 = indices ? indices[i + 1] : i + 1, i2 = indices ? indices[i + 2] : i + 2;
+            if (i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) continue;
+            clipTriangle(toClip(v[i0]), toClip(v[i1]), toClip(v[i2]), region, clipOut_);
+        }
+        if (clipOut_.empty()) return;
+        for (const ClipVertex& c : clipOut_) emit(c.x, c.y, c.r, c.g, c.b, c.a, c.u, c.v);
+        SDL_RenderGeometryRaw(renderer_, sdlTex, &xy_[0].x, sizeof(SDL_FPoint), colors_.data(), sizeof(SDL_Color),
+                              sdlTex ? &uv_[0].x : nullptr, sizeof(SDL_FPoint), static_cast<int>(xy_.size()), nullptr,
+                              0, 0);
+        triangles = static_cast<int>(clipOut_.size() / 3);
+    }
+    ++stats_.drawCalls;
+    stats_.triangles += triangles;
+}
+
+void SdlGraphics::pushClip(const std::vector<Vec2>& polygon) {
+    ClipRegion region = makeClipRegion(polygon);
+    if (!clips_.empty()) region = intersectRegions(clips_.back(), region);
+    clips_.push_back(std::move(region));
+}
+
+void SdlGraphics::popClip() {
+    if (!clips_.empty()) clips_.pop_back();
+}
+
+SDL_Surface* SdlGraphics::readFrame() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w <= 0 || h <= 0) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
+        engine::log("the frame cannot be read back: %s", SDL_GetError());
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+bool SdlGraphics::saveFrameToPng(const std::string& path) {
+    SDL_Surface* s = readFrame();
+    if (!s) return false;
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) engine::log("screenshot '%s' cannot be written: %s", path.c_str(), IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+void SdlGraphics::requestCapture(std::string path, std::function<void(bool, const std::string&)> done) {
+    captures_.push_back({std::move(path), std::move(done)});
+}
+
+void SdlGraphics::flushCaptures() {
+    while (!captures_.empty()) {
+        Capture c = std::move(captures_.front());
+        captures_.pop_front();
+        bool ok = saveFrameToPng(c.path);
+        if (c.done) c.done(ok, c.path);
+    }
+}
+
+void SdlGraphics::endFrame() {
+    clips_.clear();
+    flushCaptures();
+    if (present_) SDL_RenderPresent(renderer_);
+    lastStats_ = stats_;
+}
+
+}  // namespace engine::sdl

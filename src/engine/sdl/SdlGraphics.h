@@ -1,0 +1,138 @@
+#pragma once
+// The drawing backend on SDL_Renderer.
+//  - design space (points, y up, 0..visible size) -> output pixels, same scale both ways
+//  - textured, tinted triangles through SDL_RenderGeometryRaw
+//  - blend functions as SDL blend modes: custom ones where the renderer takes them,
+//    the nearest standard mode where it does not (the software renderer)
+//  - clip polygons cut the geometry itself (PolygonClip.h), nested by intersection
+//  - textures through SDL2_image, labels through TextRenderer with a small cache
+//  - frame capture to PNG before the frame is presented
+//  - a whole-frame offset for the shake that stands in for vibration
+#include <SDL.h>
+
+#include <deque>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "engine/sdl/PolygonClip.h"
+#include "engine/sdl/TextRenderer.h"
+
+namespace engine::sdl {
+
+// Textures outlive nothing: when the renderer goes, they are marked dead and their
+// owners (caches, nodes) hold harmless shells.
+struct RendererLink {
+    SDL_Renderer* renderer = nullptr;
+};
+
+class SdlTexture : public Texture {
+public:
+    SdlTexture(std::shared_ptr<RendererLink> link, SDL_Texture* tex, int w, int h);
+    ~SdlTexture() override;
+    int getPixelsWide() const override { return w_; }
+    int getPixelsHigh() const override { return h_; }
+    SDL_Texture* sdl() const { return link_->renderer ? tex_ : nullptr; }
+
+private:
+    friend class SdlGraphics;
+    std::shared_ptr<RendererLink> link_;
+    SDL_Texture* tex_;
+    int w_, h_;
+    SDL_Texture* premul_ = nullptr;  // made on first use by a blend that needs it
+    bool premulFailed_ = false;
+};
+
+class SdlGraphics : public GraphicsBackend, public Renderer {
+public:
+    // Draws with `renderer` (not owned; it must outlive this object).
+    explicit SdlGraphics(SDL_Renderer* renderer);
+    ~SdlGraphics() override;
+    SdlGraphics(const SdlGraphics&) = delete;
+    SdlGraphics& operator=(const SdlGraphics&) = delete;
+
+    // GraphicsBackend
+    TexturePtr loadTexture(const std::string& fullPath) override;
+    TextImage renderText(const TextRequest& request) override;
+    Renderer* renderer() override { return this; }
+
+    // Renderer
+    void beginFrame(Size visibleSize, Color4B clear) override;
+    void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const uint16_t* indices,
+                       int indexCount, BlendFunc blend) override;
+    void pushClip(const std::vector<Vec2>& polygon) override;
+    void popClip() override;
+    void endFrame() override;
+
+    // Writes the frame drawn so far (the whole output) as PNG. Call after drawing and
+    // before the frame is presented; endFrame() serves requestCapture() at that point.
+    bool saveFrameToPng(const std::string& path);
+    // The next endFrame() writes the frame to `path`, then calls `done(ok, path)`.
+    void requestCapture(std::string path, std::function<void(bool, const std::string&)> done = {});
+    // A surface copy of the last frame drawn (ARGB8888), or null; caller frees it.
+    SDL_Surface* readFrame();
+
+    // Whether endFrame() presents (a window); off for an offscreen surface.
+    void setPresentOnEndFrame(bool present) { present_ = present; }
+    // Pixels per design point of label textures; 0 follows the output (at least 1).
+    void setTextScale(float scale) { textScale_ = scale; }
+    // Moves the whole frame by this many design points (the vibration shake).
+    void setFrameOffset(Vec2 offset) { frameOffset_ = offset; }
+
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    bool supportsCustomBlend() const { return customBlend_; }
+    TextRenderer& text() { return text_; }
+
+    struct Stats {
+        int drawCalls = 0;
+        int triangles = 0;
+    };
+    const Stats& lastFrameStats() const { return lastStats_; }
+
+private:
+    SDL_BlendMode blendMode(BlendFunc blend);
+    SDL_Texture* premultiplied(const SdlTexture* tex);
+    void flushCaptures();
+
+    SDL_Renderer* renderer_;
+    std::shared_ptr<RendererLink> link_;
+    TextRenderer text_;
+    bool customBlend_ = false;
+    bool present_ = true;
+    float textScale_ = 0;
+    Vec2 frameOffset_;
+
+    // design -> pixel mapping of the current frame
+    float sx_ = 1, sy_ = 1, visibleH_ = 1024;
+    int outW_ = 0, outH_ = 0;
+
+    std::vector<ClipRegion> clips_;  // each already intersected with the ones below
+    std::vector<ClipVertex> clipIn_, clipOut_;
+    std::vector<SDL_FPoint> xy_;
+    std::vector<SDL_Color> colors_;
+    std::vector<SDL_FPoint> uv_;
+
+    struct Capture {
+        std::string path;
+        std::function<void(bool, const std::string&)> done;
+    };
+    std::deque<Capture> captures_;
+
+    // Label textures by request; the most recent stay alive even when no label holds them.
+    struct TextKeyHash {
+        size_t operator()(const std::string& k) const { return std::hash<std::string>()(k); }
+    };
+    std::unordered_map<std::string, std::weak_ptr<Texture>, TextKeyHash> textCache_;
+    std::unordered_map<std::string, Size> textSizes_;
+    std::list<TexturePtr> recentText_;
+
+    std::map<std::pair<int, int>, SDL_BlendMode> blendModes_;
+    Stats stats_, lastStats_;
+};
+
+}  // namespace engine::sdl
