@@ -40,7 +40,7 @@ inline constexpr BlendFunc BlendFunc::ADDITIVE{BlendFactor::SRC_ALPHA, BlendFact
 struct Vertex {
     Vec2 pos;        // design coordinates
     Color4B color;   // tint and opacity, multiplied with the texel
-    Vec2 uv;         // texture coordinates 0..1 (ignored without a texture)
+    Vec2 uv;         // texture coordinates 0..1 (ignored without a texture); (0,0) is the image's top-left
 };
 
 // Text rendered by a backend into a texture (labels).
@@ -80,6 +80,9 @@ public:
     virtual TexturePtr loadTexture(const std::string& fullPath) = 0;  // null when unreadable
     virtual TextImage renderText(const TextRequest& request) = 0;
     virtual Renderer* renderer() = 0;
+    // Saves the frame last drawn (after endFrame) as a PNG with alpha at fullPath.
+    // Backends that cannot read pixels back report false.
+    virtual bool captureFrame(const std::string& fullPath) { return false; }
 };
 
 }  // namespace engine

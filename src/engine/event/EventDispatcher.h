@@ -1,0 +1,76 @@
+#pragma once
+// Delivers touches, keys and custom events.
+//
+// Touch order: fixed-priority listeners below 0 (lowest first), then listeners bound to
+// nodes, front-most first by the drawing order of their nodes, then fixed priorities above
+// 0. A bound listener whose node is hidden (itself or an ancestor), off stage or destroyed
+// gets nothing. Callbacks run over a snapshot, so a handler may add or remove listeners,
+// or remove its own node, safely.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/event/Event.h"
+#include "engine/event/EventListener.h"
+
+namespace engine {
+
+class Node;
+
+class EventDispatcher {
+public:
+    EventDispatcher();
+    ~EventDispatcher();
+
+    void addEventListenerWithSceneGraphPriority(const EventListenerPtr& listener, Node* node);
+    // priority must not be 0.
+    void addEventListenerWithFixedPriority(const EventListenerPtr& listener, int priority);
+    std::shared_ptr<EventListenerCustom> addCustomEventListener(const std::string& eventName,
+                                                                std::function<void(EventCustom*)> callback);
+    void removeEventListener(const EventListenerPtr& listener);
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(const Node* node, bool recursive = false);
+    void removeCustomEventListeners(const std::string& eventName);
+    void removeEventListenersForType(EventListener::Type type);
+    void removeAllEventListeners();
+    void pauseEventListenersForTarget(const Node* node, bool recursive = false);
+    void resumeEventListenersForTarget(const Node* node, bool recursive = false);
+    size_t getListenerCount() const;
+    bool hasEventListenerForTarget(const Node* node) const;
+
+    // The whole dispatcher (touches are ignored during scene transitions).
+    void setEnabled(bool on) { enabled_ = on; }
+    bool isEnabled() const { return enabled_; }
+
+    void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
+
+    // Input from the backend or the headless driver, in design coordinates.
+    void touchBegan(int id, Vec2 location);
+    void touchMoved(int id, Vec2 location);
+    void touchEnded(int id, Vec2 location);
+    void touchCancelled(int id);
+    void cancelAllTouches();
+    void keyPressed(KeyCode key);
+    void keyReleased(KeyCode key);
+    size_t activeTouchCount() const { return touches_.size(); }
+
+private:
+    struct Tracked {
+        std::unique_ptr<Touch> touch;
+        std::vector<std::weak_ptr<EventListenerTouchOneByOne>> claimants;  // in dispatch order
+    };
+    void add(const EventListenerPtr& l);
+    void sweep();
+    bool deliverable(const EventListener& l, bool requireVisible) const;
+    std::vector<std::shared_ptr<EventListenerTouchOneByOne>> touchOrder() const;
+    void endTouch(int id, Vec2 location, EventTouch::EventCode code);
+
+    std::vector<EventListenerPtr> listeners_;
+    std::map<int, Tracked> touches_;
+    uint64_t nextOrder_ = 1;
+    int dispatching_ = 0;
+    bool enabled_ = true;
+};
+
+}  // namespace engine
