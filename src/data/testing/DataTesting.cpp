@@ -22,10 +22,14 @@ void dropInstances() {
     Vol::destroyInstanceForTesting();
 }
 
-void resetAll(const std::string& writableDir) {
-    engine::FileUtils::getInstance()->setWritablePath(writableDir);
+void clear() {
     dropInstances();
     MissionAnnouncer::destroyInstanceForTesting();
+}
+
+void resetAll(const std::string& writableDir) {
+    engine::FileUtils::getInstance()->setWritablePath(writableDir);
+    clear();
 }
 
 }  // namespace DataTesting

@@ -10,5 +10,7 @@ namespace DataTesting {
 void resetAll(const std::string& writableDir);
 // Forgets the store instances only; the next getIns() reloads from the files.
 void dropInstances();
+// Forgets the store instances and the announcement state (queue host and presenter).
+void clear();
 
 }  // namespace DataTesting
