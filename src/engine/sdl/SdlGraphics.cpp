@@ -69,7 +69,8 @@ SdlTexture::~SdlTexture() {
 
 // ---------------------------------------------------------------------------------------
 
-SdlGraphics::SdlGraphics(SDL_Renderer* renderer) : renderer_(renderer), link_(std::make_shared<RendererLink>()) {
+SdlGraphics::SdlGraphics(SDL_Renderer* renderer, bool forWindow)
+    : renderer_(renderer), link_(std::make_shared<RendererLink>()), forWindow_(forWindow) {
     link_->renderer = renderer;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     // Custom blend modes are a per-renderer feature: ask once with the clouds' mode.
@@ -90,6 +91,7 @@ SdlGraphics::SdlGraphics(SDL_Renderer* renderer) : renderer_(renderer), link_(st
 SdlGraphics::~SdlGraphics() {
     recentText_.clear();
     textCache_.clear();
+    if (target_) SDL_DestroyTexture(target_);
     link_->renderer = nullptr;  // textures still held elsewhere become empty shells
 }
 
@@ -182,7 +184,19 @@ SDL_BlendMode SdlGraphics::blendMode(BlendFunc b) {
 }
 
 void SdlGraphics::beginFrame(Size visible, Color4B clear) {
+    if (forWindow_) SDL_SetRenderTarget(renderer_, nullptr);
     SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+    if (forWindow_ && outW_ > 0 && outH_ > 0) {
+        if (!target_ || targetW_ != outW_ || targetH_ != outH_) {
+            if (target_) SDL_DestroyTexture(target_);
+            target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+            targetW_ = outW_;
+            targetH_ = outH_;
+            if (!target_) engine::log("no frame texture (%s): frames go straight to the window", SDL_GetError());
+            else SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+        }
+        if (target_) SDL_SetRenderTarget(renderer_, target_);
+    }
     float vw = visible.width > 0 ? visible.width : 768, vh = visible.height > 0 ? visible.height : 1024;
     sx_ = static_cast<float>(outW_) / vw;
     sy_ = static_cast<float>(outH_) / vh;
@@ -275,12 +289,16 @@ void SdlGraphics::popClip() {
 }
 
 SDL_Surface* SdlGraphics::readFrame() {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const bool viaTarget = forWindow_ && target_;
+    int w = viaTarget ? targetW_ : 0, h = viaTarget ? targetH_ : 0;
+    if (!viaTarget) SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (w <= 0 || h <= 0) return nullptr;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
+    if (viaTarget) SDL_SetRenderTarget(renderer_, target_);
+    int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
+    if (viaTarget) SDL_SetRenderTarget(renderer_, nullptr);
+    if (rc != 0) {
         engine::log("the frame cannot be read back: %s", SDL_GetError());
         SDL_FreeSurface(s);
         return nullptr;
@@ -288,7 +306,7 @@ SDL_Surface* SdlGraphics::readFrame() {
     return s;
 }
 
-bool SdlGraphics::saveFrameToPng(const std::string& path) {
+bool SdlGraphics::captureFrame(const std::string& path) {
     SDL_Surface* s = readFrame();
     if (!s) return false;
     bool ok = IMG_SavePNG(s, path.c_str()) == 0;
@@ -297,23 +315,16 @@ bool SdlGraphics::saveFrameToPng(const std::string& path) {
     return ok;
 }
 
-void SdlGraphics::requestCapture(std::string path, std::function<void(bool, const std::string&)> done) {
-    captures_.push_back({std::move(path), std::move(done)});
-}
-
-void SdlGraphics::flushCaptures() {
-    while (!captures_.empty()) {
-        Capture c = std::move(captures_.front());
-        captures_.pop_front();
-        bool ok = saveFrameToPng(c.path);
-        if (c.done) c.done(ok, c.path);
-    }
+void SdlGraphics::presentAgain() {
+    if (!forWindow_) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (target_) SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
 }
 
 void SdlGraphics::endFrame() {
     clips_.clear();
-    flushCaptures();
-    if (present_) SDL_RenderPresent(renderer_);
+    if (forWindow_) presentAgain();
     lastStats_ = stats_;
 }
 

@@ -6,11 +6,11 @@
 //    the nearest standard mode where it does not (the software renderer)
 //  - clip polygons cut the geometry itself (PolygonClip.h), nested by intersection
 //  - textures through SDL2_image, labels through TextRenderer with a small cache
-//  - frame capture to PNG before the frame is presented
+//  - a window's frames are drawn into a target texture, copied to the window and
+//    presented at endFrame, so the last frame can still be read back for a capture
 //  - a whole-frame offset for the shake that stands in for vibration
 #include <SDL.h>
 
-#include <deque>
 #include <functional>
 #include <list>
 #include <map>
@@ -50,8 +50,10 @@ private:
 
 class SdlGraphics : public GraphicsBackend, public Renderer {
 public:
-    // Draws with `renderer` (not owned; it must outlive this object).
-    explicit SdlGraphics(SDL_Renderer* renderer);
+    // Draws with `renderer` (not owned; it must outlive this object). forWindow: frames go
+    // through a target texture and are presented; otherwise they stay in the renderer's
+    // own surface (offscreen).
+    SdlGraphics(SDL_Renderer* renderer, bool forWindow);
     ~SdlGraphics() override;
     SdlGraphics(const SdlGraphics&) = delete;
     SdlGraphics& operator=(const SdlGraphics&) = delete;
@@ -69,16 +71,12 @@ public:
     void popClip() override;
     void endFrame() override;
 
-    // Writes the frame drawn so far (the whole output) as PNG. Call after drawing and
-    // before the frame is presented; endFrame() serves requestCapture() at that point.
-    bool saveFrameToPng(const std::string& path);
-    // The next endFrame() writes the frame to `path`, then calls `done(ok, path)`.
-    void requestCapture(std::string path, std::function<void(bool, const std::string&)> done = {});
-    // A surface copy of the last frame drawn (ARGB8888), or null; caller frees it.
+    // The last frame drawn, as PNG with alpha.
+    bool captureFrame(const std::string& fullPath) override;
+    // A surface copy of the last frame drawn (ARGB8888), or null; the caller frees it.
     SDL_Surface* readFrame();
-
-    // Whether endFrame() presents (a window); off for an offscreen surface.
-    void setPresentOnEndFrame(bool present) { present_ = present; }
+    // Presents the last frame again (a window uncovered while the loop is stopped).
+    void presentAgain();
     // Pixels per design point of label textures; 0 follows the output (at least 1).
     void setTextScale(float scale) { textScale_ = scale; }
     // Moves the whole frame by this many design points (the vibration shake).
@@ -97,13 +95,14 @@ public:
 private:
     SDL_BlendMode blendMode(BlendFunc blend);
     SDL_Texture* premultiplied(const SdlTexture* tex);
-    void flushCaptures();
 
     SDL_Renderer* renderer_;
     std::shared_ptr<RendererLink> link_;
     TextRenderer text_;
     bool customBlend_ = false;
-    bool present_ = true;
+    bool forWindow_ = false;
+    SDL_Texture* target_ = nullptr;
+    int targetW_ = 0, targetH_ = 0;
     float textScale_ = 0;
     Vec2 frameOffset_;
 
@@ -116,12 +115,6 @@ private:
     std::vector<SDL_FPoint> xy_;
     std::vector<SDL_Color> colors_;
     std::vector<SDL_FPoint> uv_;
-
-    struct Capture {
-        std::string path;
-        std::function<void(bool, const std::string&)> done;
-    };
-    std::deque<Capture> captures_;
 
     // Label textures by request; the most recent stay alive even when no label holds them.
     struct TextKeyHash {
