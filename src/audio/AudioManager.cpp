@@ -11,11 +11,14 @@
 #include "data/Vol.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioPlayer.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
 #include "engine/files/FileUtils.h"
 
 namespace {
 
 AudioManager* s_instance = nullptr;
+constexpr const char* kFadeTimerKey = "AudioManager.fade";
 
 engine::AudioPlayer* player() { return engine::getAudioPlayer(); }
 
@@ -58,9 +61,12 @@ void AudioManager::deleteInstance() {
     s_instance = nullptr;
 }
 
-AudioManager::AudioManager() { channels_.fill(kInvalidId); }
+AudioManager::AudioManager() {
+    channels_.fill(kInvalidId);
+    scheduler_ = engine::Director::getInstance()->getScheduler();
+}
 
-AudioManager::~AudioManager() = default;
+AudioManager::~AudioManager() { stopFadeTimer(); }
 
 // --- list file ---------------------------------------------------------------------------
 
@@ -307,12 +313,26 @@ float AudioManager::currentBgmLevel() const {
 void AudioManager::startFade(FadeKind kind, float from, float to, float seconds, bool release) {
     fade_ = Fade{kind, from, to, 0.0f, seconds, release};
     player()->setVolume(bgmId_, from);
+    startFadeTimer();
+}
+
+// The fade is stepped by a per-frame timer that runs only while a fade is under way. The
+// scheduler is looked up again each time: tests reset the director, which replaces it.
+void AudioManager::startFadeTimer() {
+    scheduler_ = engine::Director::getInstance()->getScheduler();
+    if (!scheduler_ || scheduler_->isScheduled(kFadeTimerKey, this)) return;
+    scheduler_->schedule([this](float dt) { update(dt); }, this, 0.0f, false, kFadeTimerKey);
+}
+
+void AudioManager::stopFadeTimer() {
+    auto* s = engine::Director::getInstance()->getScheduler();
+    if (s) s->unschedule(kFadeTimerKey, this);
 }
 
 void AudioManager::update(float dt) {
-    if (fade_.kind == FadeKind::None) return;
-    if (bgmId_ == kInvalidId) {
+    if (fade_.kind == FadeKind::None || bgmId_ == kInvalidId) {
         fade_ = Fade{};
+        stopFadeTimer();
         return;
     }
     // A paused track holds its fade until it is resumed.

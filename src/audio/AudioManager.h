@@ -71,7 +71,7 @@ public:
     void endAudioEngine();
     static bool isMobileDevice();
 
-    // Steps the running fade; called every frame by the engine's scheduler.
+    // Steps the running fade; called every frame by the engine's scheduler while one runs.
     void update(float dt);
 
     // Read-only views for tools and tests.
@@ -95,6 +95,8 @@ private:
     float currentBgmLevel() const;
     void startFade(FadeKind kind, float from, float to, float seconds, bool release = true);
     void finishFade();
+    void startFadeTimer();
+    void stopFadeTimer();
     void onBgmFinished(int audioId);
 
     std::map<std::string, std::string> bgmList_;
