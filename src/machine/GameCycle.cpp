@@ -1,0 +1,397 @@
+#include "machine/GameCycle.h"
+
+#include "data/CoinLog.h"
+#include "data/HistoryData.h"
+#include "data/MissionChecker.h"
+#include "data/MissionData.h"
+#include "data/PlayingData.h"
+#include "data/RootData.h"
+#include "machine/BonusTable.h"
+#include "machine/CoinLogic.h"
+#include "machine/Logic.h"
+#include "machine/MachineData.h"
+#include "machine/ModeChange.h"
+#include "machine/PerDrawing.h"
+#include "machine/Stock.h"
+#include "platform/Random.h"
+
+namespace machine {
+
+namespace {
+// Missions cleared by the bonus sequence itself.
+constexpr int kMissionArohaStart = 76;
+constexpr int kMissionFirstKaku = 78;
+constexpr int kMissionStockWon = 80;
+constexpr int kMissionHidarikara = 81;
+constexpr int kMissionNakakara = 82;
+constexpr int kMissionMigikara = 83;
+constexpr int kMissionChance = 84;
+
+constexpr std::string_view kVoiceChance = "CV_CHANCE";
+constexpr std::string_view kVoiceNakakara = "CV_NAKAKARA";
+constexpr std::string_view kVoiceMigikara = "CV_MIGIKARA";
+constexpr std::string_view kVoiceHidarikara = "CV_HIDARIKARA";
+
+// "Bell", "Rep" and "Nil" bonus games are stopped by hand one time in this many.
+constexpr uint32_t kHandStopOneIn = 100;
+constexpr uint32_t kFirstKakuOneIn = 3;
+
+bool coinFlip() { return (platform::random32() & 1u) == 0; }
+}  // namespace
+
+GameCycle::GameCycle(GameCycleListener* listener) : listener_(listener ? listener : &silent_) {}
+
+// --- lever and tick ---------------------------------------------------------------------
+
+void GameCycle::didLeverON() {
+    leverHeld_ = true;
+    autoCount_ = 0;
+    listener_->scheduleTicks();
+}
+
+void GameCycle::didLeverOFF() {
+    if (!leverHeld_) return;
+    leverHeld_ = false;
+    listener_->unscheduleTicks();
+    ready_ = true;
+}
+
+void GameCycle::applyStopRule() {
+    if (ignoreLeverLimit_) return;
+    RootData& root = *RootData::getIns();
+    const int ite = root.getLeverIte();
+    if (ite >= 0 && ite < kAutoTurboLever) {
+        if (autoCount_ >= kLeverGames[ite]) listener_->unscheduleTicks();
+    } else if (ite == kAutoTurboLever) {
+        if (root.getAutoTurbo() > 0) {
+            const int left = root.getAutoTurbo() - 1;
+            root.setAutoTurbo(left);
+            listener_->counterSetAutoturbo(left);
+        } else {
+            listener_->unscheduleTicks();
+        }
+    }
+    // Any other lever setting has no count limit: the run lasts while the lever is held.
+}
+
+void GameCycle::chargeGame(bool bonusGame) {
+    PlayingData& pd = *PlayingData::getIns();
+    pd.takeMedalShoji(CoinLogic::kBet);
+    if (pd.getMedalShoji() < 0) {
+        pd.addMedalShoji(kPurchase);
+        pd.addToshigaku();
+    }
+    if (bonusGame) {
+        HistoryData::getIns()->addAllGame(1);
+        pd.setMedal(pd.getMedal() - CoinLogic::kBet);
+        listener_->counterSetMedal(pd.getMedal());
+    } else {
+        pd.addGame();
+        HistoryData::getIns()->addAllGame(1);
+        listener_->counterSetGame(pd.getGame());
+        pd.setMedal(pd.getMedal() - CoinLogic::kBet);
+    }
+    pd.setTotal_Num(pd.getTotal_Num() + 1);
+    listener_->counterSetTOTAL(pd.getTotal_Num());
+}
+
+void GameCycle::ChoiceFlag(float) {
+    if (!ready_ || playState_ == PlayState::LineUp) return;
+    ready_ = false;
+
+    PlayingData& pd = *PlayingData::getIns();
+    // Taken before anything below changes Stock.
+    const bool hasStock = pd.getStock() > 0;
+
+    // Closing; a held stock is played out first. The ready flag stays clear until the
+    // lever is let go.
+    if (closing_ && pd.getTotal_Num() > kLastGame - 1 && !hasStock) {
+        listener_->counterSetMedal(pd.getMedal());
+        listener_->showEndAlert();
+        return;
+    }
+
+    ++autoCount_;
+    applyStopRule();
+    ready_ = true;
+
+    chargeGame(false);
+
+    std::string_view role = MachineData::getIns()->getRole();
+    CoinLogic::Counting(role);
+    listener_->counterSetMedal(pd.getMedal());
+    listener_->gamePlayed(role, false);
+
+    // A game played while a bonus is shown counts, but wins nothing. A held stock is only
+    // taken when it can be won, so such a game cannot swallow it.
+    const bool bonusShown = listener_->hasBonusView();
+    int drawn;
+    if (pd.getTenzyo() == 0) {
+        drawn = kDrawBIG;  // the role stays as drawn
+    } else if (hasStock) {
+        if (!bonusShown) {
+            role = role::STOCK;
+            pd.takeStock();
+        }
+        drawn = kDrawBIG;
+    } else {
+        drawn = Logic::drawing(role);
+    }
+
+    if (drawn != kDrawNone && !bonusShown) {
+        MissionChecker::CheckWhyBonus(role);
+
+        HistoryData& history = *HistoryData::getIns();
+        const tagTypeBonus type = drawn == kDrawBIG ? tagTypeBonus::BIG : tagTypeBonus::REG;
+        if (type == tagTypeBonus::BIG) {
+            pd.addBig();
+            listener_->counterSetBIG_Num(pd.getBig());
+            history.addAllBig();
+            pd.setBonusG(kBigGames);
+        } else {
+            pd.addReg();
+            listener_->counterSetREG_Num(pd.getReg());
+            history.addAllReg();
+            pd.setBonusG(kRegGames);
+        }
+
+        // A bonus paid from stock keeps the mode.
+        if (!hasStock) pd.setMode(ModeChange::changeMode(role));
+
+        // Game already counts this game.
+        const int game = pd.getGame();
+        if (game > kChainWindow) {
+            history.setMaxRenchan(pd.getRenchan());
+            pd.ResetRenchan();
+        } else {
+            pd.addRenchan();
+        }
+        if (game <= kEarlyWindow) {
+            pd.addWithin32G();
+            history.addRenchanWithin32();
+        }
+        if (game <= 1) history.addOneRenchan();
+
+        MissionChecker::CheckBonusSeiritsuG();
+        BonusTable::Lottery();  // for the mode just set
+        if (pd.getTenzyo() == 0) pd.addStock();
+        pd.setGame(0);
+
+        if (pd.getDebug()) {
+            // Skip mode: the bonus is counted out at once, without reels.
+            pd.setstayBonus(true);
+            ready_ = false;
+            AutoCounting(pd.getBonusG());
+            FinishedBonus();
+        } else {
+            BonusReady(type);
+        }
+    }
+
+    listener_->counterUpdateAVE();
+    MissionChecker::CheckTotalGame();
+    MissionChecker::CheckSamai();
+    MissionChecker::pop();
+}
+
+// --- bonus play -------------------------------------------------------------------------
+
+void GameCycle::BonusReady(tagTypeBonus type) {
+    PlayingData::getIns()->setstayBonus(true);
+    didLeverOFF();
+    playState_ = PlayState::LineUp;
+    listener_->bonusReady(type);
+}
+
+BonusStart GameCycle::BonusIN() {
+    PlayingData& pd = *PlayingData::getIns();
+    BonusStart start;
+    // Only a damaged save could hold another count here; nearer to 30 reads as a REG.
+    start.type = pd.getBonusG() <= kRegGames ? tagTypeBonus::REG : tagTypeBonus::BIG;
+    start.name = bonusName(start.type);
+    start.wait = start.type == tagTypeBonus::BIG ? kJingleBig : kJingleReg;
+
+    if (PerDrawing::Rateof(kArohaStartPercent) && pd.getStock() > 0) {
+        MissionData::getIns()->setClearNum(kMissionArohaStart);
+        arohaShown_ = true;
+        start.aroha = true;
+    }
+    listener_->bonusStarts(start, pd.getBonusG());
+    MissionChecker::CheckBonus();
+    MissionChecker::pop();
+    return start;
+}
+
+void GameCycle::chargeBonusGame() { chargeGame(true); }
+
+void GameCycle::BonusLOOP001() {
+    listener_->bonusGameBegins();
+    playState_ = PlayState::Idle;
+
+    chargeBonusGame();
+
+    const std::string_view role = MachineData::getIns()->getRole();
+    CoinLogic::Counting(role);
+    bonusRole_ = role;
+    listener_->gamePlayed(role, true);
+    listener_->bonusGameRole(role);
+
+    const Role r = roleOf(role);
+    const bool stockWon = Stock::StockLottery(role) == 1;
+
+    if (stockWon) {
+        playState_ = PlayState::StockGame;
+    } else if (r == Role::Bell || r == Role::Rep || r == Role::Nil) {
+        playState_ = platform::random32() % kHandStopOneIn == 0 ? PlayState::ChanceGame : PlayState::Idle;
+    } else {
+        playState_ = PlayState::ChanceGame;
+    }
+
+    MissionData& missions = *MissionData::getIns();
+    switch (playState_) {
+        case PlayState::StockGame: {
+            std::string_view voice = kVoiceChance;
+            int mission = kMissionChance;
+            if (r == Role::CheC) {
+                if (coinFlip()) {
+                    voice = kVoiceNakakara;
+                    mission = kMissionNakakara;
+                }
+            } else if (r == Role::CheK || r == Role::Rea) {
+                if (coinFlip()) {
+                    voice = kVoiceHidarikara;
+                    mission = kMissionHidarikara;
+                } else {
+                    voice = kVoiceMigikara;
+                    mission = kMissionMigikara;
+                }
+            }
+            listener_->bonusHandStop(PlayState::StockGame, voice);
+            missions.setClearNum(mission);
+            MissionChecker::pop();
+            break;
+        }
+        case PlayState::ChanceGame:
+            listener_->bonusHandStop(PlayState::ChanceGame, kVoiceChance);
+            missions.setClearNum(kMissionChance);
+            MissionChecker::pop();
+            break;
+        default:
+            ArohaCheck();
+            break;
+    }
+}
+
+void GameCycle::ArohaCheck() {
+    switch (playState_) {
+        case PlayState::StockGame:
+            UpdateInBonus();
+            listener_->stockAnnounced();
+            arohaShown_ = true;
+            // Mission 80 is cleared when the announcement has run, just before BonusLOOP002.
+            stockMissionPending_ = true;
+            listener_->scheduleBonusLOOP002(kPauseStock);
+            playState_ = PlayState::Idle;
+            break;
+        case PlayState::ChanceGame:
+            UpdateInBonus();
+            listener_->scheduleBonusLOOP002(kPauseHand);
+            playState_ = PlayState::Idle;
+            break;
+        case PlayState::Idle:
+            listener_->bonusAutoStop();
+            UpdateInBonus();
+            listener_->scheduleBonusLOOP002(kPauseAuto);
+            break;
+        default:
+            break;  // LineUp and BonusEnd end no bonus game
+    }
+}
+
+void GameCycle::UpdateInBonus() {
+    PlayingData& pd = *PlayingData::getIns();
+    listener_->counterSetMedal(pd.getMedal());
+    pd.takeBonusG();
+    listener_->bonusCoin(CoinLogic::getPayCoin(bonusRole_));
+}
+
+void GameCycle::BonusLOOP002() {
+    if (stockMissionPending_) {
+        stockMissionPending_ = false;
+        MissionData::getIns()->setClearNum(kMissionStockWon);
+        MissionChecker::pop();
+    }
+    if (playState_ == PlayState::BonusEnd) return;
+
+    PlayingData& pd = *PlayingData::getIns();
+    if (pd.getBonusG() >= 1) {
+        listener_->reelReset();
+        return;
+    }
+    if (pd.getStock() > 0 && !arohaShown_ && coinFlip()) listener_->arohaAtEnd();
+    FinishedBonus();
+}
+
+void GameCycle::FinishedBonus() {
+    PlayingData& pd = *PlayingData::getIns();
+    playState_ = PlayState::BonusEnd;
+    pd.setstayBonus(false);
+    ready_ = true;
+    arohaShown_ = false;
+    listener_->counterSetMedal(pd.getMedal());
+
+    if (pd.getDebug()) {
+        refreshCounter();
+        return;
+    }
+    // A bonus finished without being shown (start-up) waits for the next save point.
+    if (!listener_->hasBonusView()) return;
+
+    listener_->bonusClosing();
+    saveStores();
+}
+
+void GameCycle::refreshCounter() {
+    const PlayingData& pd = *PlayingData::getIns();
+    listener_->counterSetGame(0);
+    listener_->counterUpdateAVE();
+    listener_->counterSetTenzyo(pd.getTenzyo());
+    listener_->counterSetMode(pd.getMode());
+}
+
+void GameCycle::AutoCounting(int n) {
+    PlayingData& pd = *PlayingData::getIns();
+    MachineData& machine = *MachineData::getIns();
+    for (int i = 0; i < n; ++i) {
+        chargeBonusGame();
+        const std::string_view role = machine.getRole();
+        CoinLogic::Counting(role);
+        listener_->gamePlayed(role, true);
+        Stock::StockLottery(role);
+        pd.takeBonusG();
+    }
+}
+
+void GameCycle::CheckBonus() {
+    if (PlayingData::getIns()->getBonusG() <= 0) return;
+    AutoCounting(PlayingData::getIns()->getBonusG());
+    listener_->counterSetGame(0);
+    FinishedBonus();
+}
+
+bool GameCycle::lineupVoice() {
+    if (PlayingData::getIns()->getBonusG() != kBigGames) return false;
+    if (platform::random32() % kFirstKakuOneIn != 0) return false;
+    MissionData::getIns()->setClearNum(kMissionFirstKaku);
+    return true;
+}
+
+void GameCycle::saveStores() {
+    CoinLog::getIns()->Save();
+    HistoryData::getIns()->Save();
+    MissionData::getIns()->Save();
+    PlayingData::getIns()->Save();
+    RootData::getIns()->Save();
+}
+
+}  // namespace machine

@@ -1,0 +1,30 @@
+#pragma once
+// The stock lottery of a bonus game: a BIG held in reserve, won by the bonus game's role.
+#include <string_view>
+
+#include "machine/Role.h"
+
+namespace machine {
+
+class Stock {
+public:
+    // 1 if a stock was won (and stored with addStock), else 0. "CheK", "CheC" and "Rea"
+    // redraw the mode first; "CheC" also clears mission 79.
+    static int StockLottery(std::string_view role);
+
+    // Percent chance of a stock per role; 0 for every role not listed.
+    static constexpr float chance(Role r) {
+        switch (r) {
+            case Role::CheN: return 1.17f;
+            case Role::Sui: return 4.69f;
+            case Role::CheK:
+            case Role::Rea:
+            case Role::CheC: return 100.f;
+            default: return 0.f;
+        }
+    }
+    static constexpr bool redrawsMode(Role r) { return r == Role::CheK || r == Role::CheC || r == Role::Rea; }
+    static constexpr int kCheCMission = 79;
+};
+
+}  // namespace machine

@@ -1,0 +1,146 @@
+// Whole days at the machine, played headless, and the books they leave.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "data/CoinLog.h"
+#include "data/HistoryData.h"
+#include "data/PlayingData.h"
+#include "data/RootData.h"
+#include "engine/files/FileUtils.h"
+#include "machine/HeadlessPlay.h"
+#include "machine/Visit.h"
+#include "platform/Random.h"
+#include "support/FreshStores.h"
+
+namespace machine {
+namespace {
+
+// Follows the medal balance game by game, as the payout left it.
+struct Ledger : GameCycleListener {
+    int normal = 0, bonus = 0;
+    int maxMedal = 0, minMedal = 0;
+    std::vector<int> log{0};
+    void gamePlayed(std::string_view, bool bonusGame) override {
+        ++(bonusGame ? bonus : normal);
+        const PlayingData& pd = *PlayingData::getIns();
+        maxMedal = std::max(maxMedal, pd.getMedal());
+        minMedal = std::min(minMedal, pd.getMedal());
+        if (pd.getTotal_Num() % 50 == 0) log.push_back(pd.getMedal());
+    }
+};
+
+class VisitBooksTest : public testsupport::FreshStoresTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(VisitBooksTest, ADayBalancesItsBooksAndSettles) {
+    const int setting = GetParam();
+    platform::Random::get().seed(9000 + setting);
+    Ledger ledger;
+    GameCycle cycle(&ledger);
+    cycle.setIgnoreLeverLimit(true);
+
+    Visit::startNew(setting);
+    PlayingData& pd = *PlayingData::getIns();
+    HistoryData& history = *HistoryData::getIns();
+    EXPECT_EQ(pd.getSettei(), setting);
+    EXPECT_EQ(pd.getMode(), 1);
+    EXPECT_EQ(pd.getTenzyo(), 999);
+    EXPECT_EQ(history.getAllKadou(), 1);
+
+    HeadlessPlay::playDay(cycle);
+
+    const int total = pd.getTotal_Num();
+    EXPECT_GE(total, 10400);
+    EXPECT_LE(total, 10400 + 70 * 8);  // only the stocks of the last bonuses run over
+    EXPECT_EQ(pd.getStock(), 0);       // held stocks are played out before closing
+    EXPECT_EQ(pd.getBonusG(), 0);
+    EXPECT_FALSE(pd.getstayBonus());
+
+    EXPECT_EQ(pd.getMedal(), pd.getPayOut() - 3 * total);
+    EXPECT_EQ(pd.getMedalShoji(), pd.getMedal() + 50 * pd.getToshigaku());
+    EXPECT_GE(pd.getMedalShoji(), 0);
+    EXPECT_EQ(history.getAllGame(), total);
+    EXPECT_EQ(pd.getBell() + pd.getRep() + pd.getSui() + pd.getCheN() + pd.getCheK() + pd.getCheC() +
+                  pd.getRea() + pd.getNil(),
+              total);
+    EXPECT_EQ(ledger.normal + ledger.bonus, total);
+    EXPECT_EQ(ledger.bonus, 70 * pd.getBig() + 30 * pd.getReg());
+    EXPECT_GT(pd.getBig() + pd.getReg(), 0);
+    EXPECT_EQ(history.getAllBig(), pd.getBig());
+    EXPECT_EQ(history.getAllReg(), pd.getReg());
+    EXPECT_EQ(pd.getMedalMAX(), ledger.maxMedal);
+    EXPECT_EQ(pd.getMedalMIN(), ledger.minMedal);
+    EXPECT_LE(pd.getRenchanMAX(), pd.getBig() + pd.getReg());
+
+    const std::vector<int> log = CoinLog::getIns()->getLog();
+    EXPECT_EQ(log.size(), size_t(1 + total / 50));
+    EXPECT_EQ(log, ledger.log);
+
+    // Settling.
+    const int medal = pd.getMedal(), medalMax = pd.getMedalMAX(), medalMin = pd.getMedalMIN();
+    const int keihin = RootData::getIns()->getKeihin();
+    Visit::settle();
+    EXPECT_EQ(history.getMaxSamai(), medalMax);
+    EXPECT_EQ(history.getMinSamai(), medalMin);
+    EXPECT_EQ(history.getTotalShushi(), medal * 20);
+    EXPECT_EQ(RootData::getIns()->getKeihin(), keihin + (medal < 0 ? 0 : medal / 500));
+    EXPECT_EQ(CoinLog::getIns()->getLog(), std::vector<int>{0});
+
+    reload();  // what the files now hold
+    const PlayingData& after = *PlayingData::getIns();
+    EXPECT_EQ(after.getSettei(), 0);
+    EXPECT_EQ(after.getTenzyo(), 999);
+    EXPECT_EQ(after.getTotal_Num(), 0);
+    EXPECT_EQ(after.getMedal(), 0);
+    EXPECT_EQ(after.getPayOut(), 0);
+    EXPECT_EQ(after.getBig() + after.getReg() + after.getNil(), 0);
+    EXPECT_EQ(CoinLog::getIns()->getLog(), std::vector<int>{0});
+    EXPECT_EQ(HistoryData::getIns()->getAllGame(), total);
+    EXPECT_EQ(HistoryData::getIns()->getTotalShushi(), medal * 20);
+    EXPECT_EQ(RootData::getIns()->getKeihin(), keihin + (medal < 0 ? 0 : medal / 500));
+
+    // The next day starts clean.
+    Visit::startNew(setting);
+    EXPECT_EQ(HistoryData::getIns()->getAllKadou(), 2);
+    EXPECT_EQ(PlayingData::getIns()->getSettei(), setting);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, VisitBooksTest, ::testing::Values(1, 3, 6));
+
+class VisitTest : public testsupport::FreshStoresTest {};
+
+TEST_F(VisitTest, StartGameResumesAVisitInProgress) {
+    platform::Random::get().seed(5);
+    RootData::getIns()->setModeAry({false, false, false, false, true, false});
+    Visit::startGame();
+    EXPECT_EQ(PlayingData::getIns()->getSettei(), 5);
+    PlayingData::getIns()->setTotal_Num(77);
+    Visit::startGame();  // resumed: no new day, same setting and counters
+    EXPECT_EQ(PlayingData::getIns()->getSettei(), 5);
+    EXPECT_EQ(PlayingData::getIns()->getTotal_Num(), 77);
+    EXPECT_EQ(HistoryData::getIns()->getAllKadou(), 1);
+}
+
+TEST(SettingDraw, PicksAmongTheEnabledSettings) {
+    platform::Random::get().seed(6);
+    int counts[7] = {};
+    for (int i = 0; i < 4000; ++i) ++counts[Visit::SelectSettei({true, false, false, false, false, true})];
+    EXPECT_EQ(counts[1] + counts[6], 4000);
+    EXPECT_NEAR(counts[1] / 4000.0, 0.5, 0.05);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(Visit::SelectSettei({false, false, false, false, false, true}), 6);
+    // No setting enabled (a damaged save): all six are drawn from.
+    int seen = 0;
+    for (int i = 0; i < 600; ++i) seen |= 1 << Visit::SelectSettei({});
+    EXPECT_EQ(seen, 0b1111110);
+}
+
+TEST(SpecialPrizes, OnePer500MedalsOfBalance) {
+    EXPECT_EQ(Visit::keihinFor(-1), 0);
+    EXPECT_EQ(Visit::keihinFor(499), 0);
+    EXPECT_EQ(Visit::keihinFor(500), 1);
+    EXPECT_EQ(Visit::keihinFor(2999), 5);
+}
+
+}  // namespace
+}  // namespace machine
