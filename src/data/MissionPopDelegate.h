@@ -3,6 +3,8 @@
 // The queue logic lives here; the popup view implements MissionPopupPresenter, and the
 // application class hosts the driver (it implements MissionPopDelegate by forwarding to
 // MissionAnnouncer, or hands the announcer itself to the popups).
+// Inside a class derived from MissionPopDelegate the name MissionChecker means the member
+// function; reach the checks as ::MissionChecker::pop() there.
 #include "engine/files/Value.h"
 
 class MissionPopDelegate {
