@@ -98,6 +98,7 @@ struct Session {
     int nextFinger = 1;
 
     double shakeStart = 0, shakeLength = 0;
+    double time = 0;  // game time of the run: the frame steps so far (also while paused)
 
     explicit Session(const RunOptions& o) : opt(o) {}
 
@@ -135,12 +136,12 @@ struct Session {
 
     void vibrate(int ms) {
         if (controller && SDL_GameControllerRumble(controller, 0x6000, 0xC000, static_cast<Uint32>(ms)) == 0) return;
-        shakeStart = director->getTotalTime();
+        shakeStart = time;
         shakeLength = ms / 1000.0;
     }
 
     void updateShake() {
-        const double t = director->getTotalTime() - shakeStart;
+        const double t = time - shakeStart;
         if (shakeLength <= 0 || t >= shakeLength || t < 0) {
             graphics->setFrameOffset({0, 0});
             shakeLength = 0;
@@ -171,7 +172,7 @@ struct Session {
                     director->captureScreen(s.file, [this](bool ok, const std::string& path) {
                         --pendingShots;
                         if (ok) {
-                            engine::log("shot %s at %.3f s", path.c_str(), director->getTotalTime());
+                            engine::log("shot %s at %.3f s", path.c_str(), time);
                         } else {
                             ++failedShots;
                             engine::log("shot %s could not be written", path.c_str());
@@ -188,10 +189,11 @@ struct Session {
     void frame(float dt) {
         updateShake();
         director->mainLoop(dt);
+        time += dt;
         if (director->isQuitting()) quit = true;
     }
 
-    bool timeUp() const { return limit >= 0 && director->getTotalTime() >= limit - 1e-9; }
+    bool timeUp() const { return limit >= 0 && time >= limit - 1e-9; }
 
     void handle(const SDL_Event& e) {
         EventDispatcher* ev = director->getEventDispatcher();
@@ -277,8 +279,12 @@ struct Session {
 
     void runHeadless() {
         while (!quit && !g_stop) {
-            runSteps(director->getTotalTime());
+            runSteps(time);
             if (quit || timeUp()) break;
+            if (!director->isAnimating()) {
+                engine::log("the animation was stopped: the headless run ends at %.3f s", time);
+                break;
+            }
             const float dt = static_cast<float>(director->getAnimationInterval());
             Clock::advance(dt);
             frame(dt);
@@ -299,7 +305,7 @@ struct Session {
                 last = next = now();
                 continue;
             }
-            runSteps(director->getTotalTime());
+            runSteps(time);
             if (quit || timeUp()) break;
             const double t = now();
             const float dt = static_cast<float>(std::clamp(t - last, 0.0, 0.25));
