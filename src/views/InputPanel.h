@@ -64,7 +64,7 @@ public:
 
     // Whether the button handler takes presses (after the show movement, before hiding).
     bool isAcceptingPresses() const;
-    int getHeldButton() const { return held_ ? held_->getTag() : -1; }
+    int getHeldButton() const;  // tag of the held button, -1 for none
     engine::Sprite* getBackground() const { return background_; }
     engine::Sprite* getButton(int tag) const;
 
