@@ -11,7 +11,9 @@ class ActionEase : public ActionInterval {
 public:
     void startWithTarget(Node* target) override;
     void stop() override;
-    void update(float t) override { inner_->update(curve(t)); }
+    void update(float t) override {
+        if (inner_) inner_->update(curve(t));
+    }
     virtual float curve(float t) const = 0;
     ActionInterval* getInnerAction() const { return inner_.get(); }
 

@@ -2,6 +2,7 @@
 // Weak handles to nodes. Actions, timers and listeners keep one of these instead of a
 // pointer, and look it up at every step: a destroyed node reads as null, so nothing ever
 // calls into freed memory.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -85,6 +85,7 @@ private:
     Timer* find(const std::string& key, const void* target);
     const Timer* find(const std::string& key, const void* target) const;
     bool tick(Timer& t, double dt);  // false when the timer has finished
+    void purgeRemoved();
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<std::unique_ptr<Timer>> added_;
     std::vector<const void*> pausedTargets_;

@@ -57,7 +57,7 @@ public:
 
 private:
     struct Tracked {
-        std::unique_ptr<Touch> touch;
+        std::shared_ptr<Touch> touch;
         std::vector<std::weak_ptr<EventListenerTouchOneByOne>> claimants;  // in dispatch order
     };
     void add(const EventListenerPtr& l);

@@ -40,6 +40,7 @@ private:
     bool enabled_ = true;
     bool registered_ = false;
     bool removed_ = false;
+    bool paused_ = false;  // pauseEventListenersForTarget
     NodeHandle node_;
     const void* nodeKey_ = nullptr;
     int fixedPriority_ = 0;  // 0: ordered by the scene graph

@@ -31,6 +31,9 @@ struct RenderState {
     Color3B color;           // displayed colour (cascaded when enabled)
     uint8_t opacity = 255;   // displayed opacity, already multiplied by `alpha`
     float alpha = 1.0f;      // whole-scene multiplier (cross-fades)
+    // What this node's children inherit (its displayed values when it cascades, else white/255).
+    uint8_t cascadeOpacity = 255;
+    Color3B cascadeColor;
 };
 
 class Node {
@@ -251,6 +254,14 @@ private:
 
     bool running_ = false;
     bool updateScheduled_ = false;
+    bool normalized_ = false;
+    Vec2 normalizedPosition_;
+
+    friend uint64_t assignTouchOrder(Node* root);
+    static void assignOrder(Node* n, uint64_t& counter);
 };
+
+// Numbers the visible nodes of a tree in drawing order (getLastVisitOrder); returns the count.
+uint64_t assignTouchOrder(Node* root);
 
 }  // namespace engine

@@ -19,6 +19,8 @@ public:
 
     // Called by the director when the transition starts running.
     void start(std::unique_ptr<Scene> outgoing);
+    // Ends at once: the outgoing scene leaves, the destination (still on stage) is handed back.
+    std::unique_ptr<Scene> finishNow();
     void visit(const RenderState& parentState, bool parentTransformChanged) override;
     void onEnter() override;
     void onExit() override;

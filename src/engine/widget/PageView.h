@@ -45,7 +45,7 @@ public:
     void setIndicatorSelectedIndexColor(const Color3B& c);
     void setIndicatorIndexNodesColor(const Color3B& c);
     void setIndicatorIndexNodesOpacity(uint8_t o);
-    Node* getIndicator() const { return indicator_; }
+    DrawNode* getIndicator() const { return indicator_; }
 
     void update(float dt) override;
     void visit(const RenderState& parentState, bool parentTransformChanged) override;
