@@ -282,15 +282,16 @@ TEST_F(SaveFilesInOtherReaders, FirstRunFilesHoldTheirTables) {
     }
 }
 
+// The catalogue as shipped in the resources.
 TEST(MissionCatalogueAsset, ReadsInPythonWithAHundredEntries) {
     if (std::system("python3 -c 'import plistlib' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not found";
-    const char* src = std::getenv("PALMORA_SOURCE_DIR");
-    ASSERT_NE(src, nullptr);
+    const char* res = std::getenv("PALMORA_RESOURCES");
+    ASSERT_NE(res, nullptr) << "PALMORA_RESOURCES names the generated resources dir";
     const std::string cmd = std::string("python3 -c \"import plistlib,sys; d=plistlib.load(open(sys.argv[1],'rb')); "
                                         "ok=sorted(d)==['M%03d'%i for i in range(1,101)] and all("
                                         "isinstance(e['TITLE'],str) and e['TITLE'] and type(e['STAR']) is int and "
                                         "1<=e['STAR']<=5 for e in d.values()); sys.exit(0 if ok else 1)\" '") +
-                            src + "/assets/Mission.plist'";
+                            res + "/Mission.plist'";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
