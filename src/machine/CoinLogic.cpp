@@ -7,33 +7,34 @@
 namespace machine {
 
 namespace {
-// The role's own hit count in the play data.
-using Getter = int (PlayingData::*)() const;
-using Setter = void (PlayingData::*)(int);
-struct CountField {
-    Getter get;
-    Setter set;
-};
-constexpr CountField kCountFields[kDrawnRoles] = {
-    {&PlayingData::getBell, &PlayingData::setBell}, {&PlayingData::getRep, &PlayingData::setRep},
-    {&PlayingData::getSui, &PlayingData::setSui},   {&PlayingData::getCheN, &PlayingData::setCheN},
-    {&PlayingData::getCheK, &PlayingData::setCheK}, {&PlayingData::getCheC, &PlayingData::setCheC},
-    {&PlayingData::getRea, &PlayingData::setRea},   {&PlayingData::getNil, &PlayingData::setNil},
-};
+// Raises the role's own hit count in the play data.
+void countRole(PlayingData& pd, Role r) {
+    switch (r) {
+        case Role::Bell: pd.setBell(pd.getBell() + 1); break;
+        case Role::Rep: pd.setRep(pd.getRep() + 1); break;
+        case Role::Sui: pd.setSui(pd.getSui() + 1); break;
+        case Role::CheN: pd.setCheN(pd.getCheN() + 1); break;
+        case Role::CheK: pd.setCheK(pd.getCheK() + 1); break;
+        case Role::CheC: pd.setCheC(pd.getCheC() + 1); break;
+        case Role::Rea: pd.setRea(pd.getRea() + 1); break;
+        case Role::Nil: pd.setNil(pd.getNil() + 1); break;
+        default: break;
+    }
+}
 }  // namespace
 
-int CoinLogic::pay(Role r, bool inBonus) {
+inline int CoinLogic::pay(Role r, bool inBonus) {
     if (r != Role::Nil) return kPaid[static_cast<int>(r)];
     if (inBonus) return kNilInBonus;
     return platform::random32() % 6 == 0 ? kNilLucky : 0;
 }
 
-void CoinLogic::Counting(Role r) {
-    PlayingData& pd = *PlayingData::getIns();
+void CoinLogic::Counting(Role r) { Counting(r, *PlayingData::getIns()); }
+
+void CoinLogic::Counting(Role r, PlayingData& pd) {
     int paid = 0;
     if (isDrawnRole(r)) {
-        const CountField& f = kCountFields[static_cast<int>(r)];
-        (pd.*f.set)((pd.*f.get)() + 1);
+        countRole(pd, r);
         paid = pay(r, pd.getstayBonus());
     }
     const int medal = pd.getMedal() + paid;

@@ -4,6 +4,8 @@
 
 #include "machine/Role.h"
 
+class PlayingData;
+
 namespace machine {
 
 class CoinLogic {
@@ -22,6 +24,7 @@ public:
     // extreme balances, and the medal log after every 50th game of the visit.
     static void Counting(std::string_view role) { Counting(roleOf(role)); }
     static void Counting(Role r);
+    static void Counting(Role r, PlayingData& pd);  // the same, on the play data given
 
     // The net gain of one game with the role (pay minus the bet); "Nil" outside a bonus
     // makes its own 1-in-6 draw, independent of the one Counting made.

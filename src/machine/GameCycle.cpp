@@ -74,8 +74,7 @@ void GameCycle::applyStopRule() {
     // Any other lever setting has no count limit: the run lasts while the lever is held.
 }
 
-void GameCycle::chargeGame(bool bonusGame) {
-    PlayingData& pd = *PlayingData::getIns();
+void GameCycle::chargeGame(PlayingData& pd, bool bonusGame) {
     pd.takeMedalShoji(CoinLogic::kBet);
     if (pd.getMedalShoji() < 0) {
         pd.addMedalShoji(kPurchase);
@@ -115,10 +114,11 @@ void GameCycle::ChoiceFlag(float) {
     applyStopRule();
     ready_ = true;
 
-    chargeGame(false);
+    chargeGame(pd, false);
 
-    std::string_view role = MachineData::getIns()->getRole();
-    CoinLogic::Counting(role);
+    Role drawnRole = MachineData::getIns()->drawRole();
+    std::string_view role = roleName(drawnRole);
+    CoinLogic::Counting(drawnRole, pd);
     listener_->counterSetMedal(pd.getMedal());
     listener_->gamePlayed(role, false);
 
@@ -135,7 +135,7 @@ void GameCycle::ChoiceFlag(float) {
         }
         drawn = kDrawBIG;
     } else {
-        drawn = Logic::drawing(role);
+        drawn = Logic::drawing(drawnRole, pd.getSettei(), pd.getMode(), pd.getGame(), pd.getTenzyo());
     }
 
     if (drawn != kDrawNone && !bonusShown) {
@@ -222,22 +222,21 @@ BonusStart GameCycle::BonusIN() {
     return start;
 }
 
-void GameCycle::chargeBonusGame() { chargeGame(true); }
-
 void GameCycle::BonusLOOP001() {
     listener_->bonusGameBegins();
     playState_ = PlayState::Idle;
 
-    chargeBonusGame();
+    PlayingData& pd = *PlayingData::getIns();
+    chargeGame(pd, true);
 
-    const std::string_view role = MachineData::getIns()->getRole();
-    CoinLogic::Counting(role);
+    const Role r = MachineData::getIns()->drawRole();
+    const std::string_view role = roleName(r);
+    CoinLogic::Counting(r, pd);
     bonusRole_ = role;
     listener_->gamePlayed(role, true);
     listener_->bonusGameRole(role);
 
-    const Role r = roleOf(role);
-    const bool stockWon = Stock::StockLottery(role) == 1;
+    const bool stockWon = Stock::StockLottery(r, pd) == 1;
 
     if (stockWon) {
         playState_ = PlayState::StockGame;
@@ -363,11 +362,12 @@ void GameCycle::AutoCounting(int n) {
     PlayingData& pd = *PlayingData::getIns();
     MachineData& machine = *MachineData::getIns();
     for (int i = 0; i < n; ++i) {
-        chargeBonusGame();
-        const std::string_view role = machine.getRole();
-        CoinLogic::Counting(role);
+        chargeGame(pd, true);
+        const Role r = machine.drawRole();
+        const std::string_view role = roleName(r);
+        CoinLogic::Counting(r, pd);
         listener_->gamePlayed(role, true);
-        Stock::StockLottery(role);
+        Stock::StockLottery(r, pd);
         pd.takeBonusG();
     }
 }

@@ -16,6 +16,8 @@
 #include "machine/PlayState.h"
 #include "machine/Role.h"
 
+class PlayingData;
+
 namespace machine {
 
 // What the bonus start tells the scene.
@@ -157,8 +159,7 @@ public:
 
 private:
     void applyStopRule();
-    void chargeGame(bool bonusGame);
-    void chargeBonusGame();
+    void chargeGame(PlayingData& pd, bool bonusGame);
 
     GameCycleListener silent_;
     GameCycleListener* listener_;

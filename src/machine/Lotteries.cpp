@@ -24,9 +24,9 @@ void BonusTable::Lottery() {
     pd.setTenzyo(ceilingFor(pd.getMode()));
 }
 
-int Stock::StockLottery(std::string_view role) {
-    const Role r = roleOf(role);
-    PlayingData& pd = *PlayingData::getIns();
+int Stock::StockLottery(std::string_view role) { return StockLottery(roleOf(role), *PlayingData::getIns()); }
+
+int Stock::StockLottery(Role r, PlayingData& pd) {
     if (r == Role::CheC) MissionData::getIns()->setClearNum(kCheCMission);
     if (redrawsMode(r)) pd.setMode(ModeChange::changeMode(r, pd.getMode(), pd.getSettei()));
     if (!PerDrawing::Rateof(chance(r))) return 0;

@@ -63,6 +63,8 @@ private:
         if (q - static_cast<float>(whole) >= 0.5f) ++whole;
         return whole;
     }
+    void shuffle(uint32_t seed);
+
     std::array<Role, kRoleListSize> list_;
     int count_ = 0;
 };

@@ -4,6 +4,8 @@
 
 #include "machine/Role.h"
 
+class PlayingData;
+
 namespace machine {
 
 class Stock {
@@ -11,6 +13,7 @@ public:
     // 1 if a stock was won (and stored with addStock), else 0. "CheK", "CheC" and "Rea"
     // redraw the mode first; "CheC" also clears mission 79.
     static int StockLottery(std::string_view role);
+    static int StockLottery(Role r, PlayingData& pd);  // the same, on the play data given
 
     // Percent chance of a stock per role; 0 for every role not listed.
     static constexpr float chance(Role r) {
