@@ -23,10 +23,7 @@ void ActionManager::removeAction(Action* action) {
     if (!action) return;
     for (auto* list : {&entries_, &added_}) {
         for (Entry& e : *list) {
-            if (e.action.get() == action && !e.removed) {
-                e.removed = true;
-                needsSweep_ = true;
-            }
+            if (e.action.get() == action && !e.removed) retire(e);
         }
     }
     if (!inPass_) sweep();
@@ -36,10 +33,7 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
     if (!target) return;
     for (auto* list : {&entries_, &added_}) {
         for (Entry& e : *list) {
-            if (e.key == target && !e.removed) {
-                e.removed = true;
-                needsSweep_ = true;
-            }
+            if (e.key == target && !e.removed) retire(e);
         }
     }
     if (!inPass_) sweep();
@@ -49,8 +43,7 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
     for (auto* list : {&entries_, &added_}) {
         for (Entry& e : *list) {
             if (e.key == target && !e.removed && e.action->getTag() == tag) {
-                e.removed = true;
-                needsSweep_ = true;
+                retire(e);
                 if (!inPass_) sweep();
                 return;
             }
@@ -61,10 +54,7 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
 void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
     for (auto* list : {&entries_, &added_}) {
         for (Entry& e : *list) {
-            if (e.key == target && !e.removed && e.action->getTag() == tag) {
-                e.removed = true;
-                needsSweep_ = true;
-            }
+            if (e.key == target && !e.removed && e.action->getTag() == tag) retire(e);
         }
     }
     if (!inPass_) sweep();
@@ -103,9 +93,17 @@ size_t ActionManager::getNumberOfRunningActions() const {
 
 void ActionManager::removeAllActions() {
     for (auto* list : {&entries_, &added_})
-        for (Entry& e : *list) e.removed = true;
-    needsSweep_ = true;
+        for (Entry& e : *list)
+            if (!e.removed) retire(e);
     if (!inPass_) sweep();
+}
+
+void ActionManager::retire(Entry& e) {
+    e.removed = true;
+    needsSweep_ = true;
+    // Stopping clears the target, which ends a sequence that is halfway through its step
+    // (a callback in it stopped it).
+    if (e.action->getTarget()) e.action->stop();
 }
 
 void ActionManager::update(float dt) {

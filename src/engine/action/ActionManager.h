@@ -42,6 +42,7 @@ private:
         bool removed = false;
     };
     void sweep();
+    void retire(Entry& e);
     std::vector<Entry> entries_;
     std::vector<Entry> added_;  // added during a pass
     bool inPass_ = false;

@@ -178,17 +178,17 @@ void Sequence::stop() {
 }
 
 void Sequence::update(float t) {
-    Node* target = target_;
-    if (!target) return;
+    if (!target_) return;
     const bool final = t >= 1.0f;
     const double now = static_cast<double>(t) * duration_;
-    while (next_ < actions_.size()) {
+    // target_ is re-read each round: a callback that stops this action clears it.
+    while (target_ && next_ < actions_.size()) {
         FiniteTimeAction* a = actions_[next_].get();
         double start = starts_[next_];
         double end = start + a->getDuration();
         if (!final && now + kEps < start) break;  // not reached yet
         if (!currentStarted_) {
-            a->startWithTarget(target);
+            a->startWithTarget(target_);
             currentStarted_ = true;
         }
         if (final || now + kEps >= end) {
@@ -239,7 +239,7 @@ void Spawn::stop() {
 void Spawn::update(float t) {
     if (!target_) return;
     const double now = static_cast<double>(t) * duration_;
-    for (size_t i = 0; i < actions_.size(); ++i) {
+    for (size_t i = 0; i < actions_.size() && target_; ++i) {
         if (finished_[i]) continue;
         FiniteTimeAction* a = actions_[i].get();
         float d = a->getDuration();
@@ -281,7 +281,7 @@ void Repeat::update(float t) {
     if (!target_ || !inner_) return;
     const double d = inner_->getDuration();
     const double now = static_cast<double>(t) * duration_;
-    while (done_ < times_ && (t >= 1.0f || d <= 0 || now + kEps >= (done_ + 1) * d)) {
+    while (target_ && done_ < times_ && (t >= 1.0f || d <= 0 || now + kEps >= (done_ + 1) * d)) {
         if (!innerStarted_) inner_->startWithTarget(target_);
         inner_->update(1.0f);
         inner_->stop();
@@ -289,7 +289,7 @@ void Repeat::update(float t) {
         ++done_;
         if (d <= 0 && t < 1.0f) break;  // instant rounds: one per step until the end
     }
-    if (done_ < times_ && t < 1.0f && d > 0) {
+    if (target_ && done_ < times_ && t < 1.0f && d > 0) {
         if (!innerStarted_) {
             inner_->startWithTarget(target_);
             innerStarted_ = true;
@@ -323,7 +323,7 @@ void RepeatForever::step(float dt) {
     inner_->step(dt);
     // Rounds shorter than a frame each get their turn, with a bound so a tiny round
     // cannot stall the frame.
-    for (int guard = 0; inner_->isDone() && guard < 64; ++guard) {
+    for (int guard = 0; target_ && inner_->isDone() && guard < 64; ++guard) {
         double over = inner_->getOvershoot();
         inner_->stop();
         inner_->startWithTarget(target_);
