@@ -60,8 +60,12 @@ bool isConvexCcw(const std::vector<Vec2>& pts) {
     return true;
 }
 
+// Inside or on the edge: a vertex touching an ear's diagonal must block that ear, or the
+// rest of the outline would fold over itself.
 bool pointInTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
-    return cross(a, b, p) > kEps && cross(b, c, p) > kEps && cross(c, a, p) > kEps;
+    auto same = [](Vec2 u, Vec2 v) { return std::fabs(u.x - v.x) < kEps && std::fabs(u.y - v.y) < kEps; };
+    if (same(p, a) || same(p, b) || same(p, c)) return false;
+    return cross(a, b, p) >= -kEps && cross(b, c, p) >= -kEps && cross(c, a, p) >= -kEps;
 }
 
 // Ear clipping of a counter-clockwise simple polygon.

@@ -35,21 +35,23 @@ std::vector<char32_t> decodeUtf8(const std::string& s) {
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > s.size()) {
+        if (len == 0) {
             out.push_back(0xFFFD);
             ++i;
             continue;
         }
+        const int avail = static_cast<int>(std::min<size_t>(static_cast<size_t>(len), s.size() - i));
         char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
+        int good = 1;  // the lead byte and the continuation bytes that fit
+        for (int k = 1; k < avail && good == k; ++k) {
             unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) ok = false;
+            if ((cc & 0xC0) != 0x80) break;
             cp = (cp << 6) | (cc & 0x3F);
+            ++good;
         }
-        if (!ok || cp > 0x10FFFF) {
-            out.push_back(0xFFFD);
-            ++i;
+        if (good != len || cp > 0x10FFFF) {
+            out.push_back(0xFFFD);  // one replacement for the broken sequence
+            i += good;
             continue;
         }
         out.push_back(cp);
