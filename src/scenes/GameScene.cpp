@@ -1,0 +1,616 @@
+#include "scenes/GameScene.h"
+
+#include <cstdio>
+#include <string>
+
+#include "audio/AudioManager.h"
+#include "data/CoinLog.h"
+#include "data/HistoryData.h"
+#include "data/MissionChecker.h"
+#include "data/MissionData.h"
+#include "data/PlayingData.h"
+#include "data/RootData.h"
+#include "data/Vol.h"
+#include "engine/Log.h"
+#include "engine/action/ActionEase.h"
+#include "engine/action/Actions.h"
+#include "engine/base/Director.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListener.h"
+#include "engine/files/FileUtils.h"
+#include "engine/node/Layer.h"
+#include "engine/node/Scene.h"
+#include "engine/node/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Transition.h"
+#include "machine/Flash.h"
+#include "machine/FlashSE.h"
+#include "platform/Links.h"
+#include "platform/NativeBridge.h"
+#include "ui/EventListenerGesture.h"
+#include "ui/NormalIndicator.h"
+#include "views/Counter.h"
+
+using namespace engine;
+using machine::PlayState;
+using machine::tagTypeBonus;
+
+namespace {
+
+constexpr const char* kNameTab = "TAB";
+constexpr const char* kNameCounter = "COUNTER";
+constexpr const char* kNameReel = "REEL";
+constexpr const char* kNameInput = "INPUT";
+constexpr const char* kNameSwipeView = "SWIPEVIEW";
+// A stop panel on its way out keeps drawing for 0.5 s; it gives up the name so the scene
+// never reads the flags of the old panel when the next one is already up.
+constexpr const char* kNameInputLeaving = "INPUT_LEAVING";
+
+constexpr const char* kTickKey = "ChoiceFlag";
+const BlendFunc kCloudBlend{BlendFactor::ONE_MINUS_DST_COLOR, BlendFactor::ONE};
+
+// Touch ids of the keyboard: far above any finger or mouse id the backend hands out.
+constexpr int kKeyTouchLever = 0x4B00;
+constexpr int kKeyTouchStop = 0x4B01;  // + reel
+
+GameScene::SceneFactory& titleFactory() {
+    static GameScene::SceneFactory f;
+    return f;
+}
+
+float seVolume() { return Vol::stepToVolume(Vol::getIns()->getVolSE()); }
+float bgmVolume() { return Vol::stepToVolume(Vol::getIns()->getVolBGM()); }
+AudioManager& audio() { return *AudioManager::getInstance(); }
+void playSe(const std::string& key) { audio().playSe(key, false, seVolume()); }
+// Jingles are effects at the music volume.
+void playJingle(const std::string& key) { audio().playSe(key, false, bgmVolume()); }
+void playMusic(const std::string& key) { audio().playBgm(key, 0.0f, true, bgmVolume()); }
+
+// A frame of a loaded sheet, else an image file of that name.
+std::unique_ptr<Sprite> picture(const std::string& name) {
+    if (SpriteFrameCache::getInstance()->findFrame(name)) return Sprite::createWithSpriteFrameName(name);
+    return Sprite::create(name);
+}
+
+}  // namespace
+
+// --- creation and destruction -----------------------------------------------------------
+
+std::unique_ptr<Scene> GameScene::createScene() {
+    auto scene = Scene::create();
+    if (auto layer = create()) scene->addChild(std::move(layer));
+    return scene;
+}
+
+std::unique_ptr<GameScene> GameScene::create() {
+    auto s = std::make_unique<GameScene>();
+    if (!s->init()) return nullptr;
+    return s;
+}
+
+GameScene::GameScene() : cycle_(nullptr) {
+    for (const char* sheet : kSheets) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+}
+
+GameScene::~GameScene() {
+    cycle_.setListener(nullptr);
+    MissionChecker::ActiveMissionReset();
+    Director::getInstance()->getTextureCache()->removeAllTextures();
+    for (const char* sheet : kSheets) SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheet);
+}
+
+void GameScene::setTitleSceneFactory(SceneFactory factory) { titleFactory() = std::move(factory); }
+
+bool GameScene::init() {
+    if (!Layer::init()) return false;
+    size_ = Director::getInstance()->getVisibleSize();
+    setContentSize(size_);
+    cycle_.setListener(this);
+
+    // The flash sound is drawn in the machine code, which has no audio of its own.
+    machine::FlashSE::setSoundSink(
+        [](std::string_view key, float volume) { AudioManager::getInstance()->playSe(std::string(key), false, volume); });
+
+    const float w = size_.width, h = size_.height;
+    auto bg = LayerGradient::create(Color4B{255, 0, 0, 25}, Color4B{0, 0, 0, 255});
+    bg->setContentSize(size_);
+    bg->setOpacity(0);
+    LayerGradient* gradient = addChild(std::move(bg), kZBackground);
+    gradient->runAction(FadeIn::create(2.0f));
+
+    auto hall = picture("Title_Image_Bg.png");
+    hall->setPosition(w / 2, h / 2);
+    hall->setOpacity(255);
+    addChild(std::move(hall), kZBackground);
+
+    createCloud();
+    CreateSwipeTab();
+    createCounterPanel();
+    CreateLever();
+
+    // Header bar with the logo.
+    auto bar = LayerColor::create(Color4B{0, 132, 255, 255}, 576, 92);
+    bar->setPosition(w / 2 - 288, 1024 - 92);
+    auto logo = picture("Common_Logo_PALMORA.png");
+    logo->setPosition(288, 46);
+    logo->setScale(0.4f);
+    logo->setOpacity(127);
+    logo->setColor(Color3B::BLACK);
+    bar->addChild(std::move(logo), kZMachine);
+    addChild(std::move(bar), kZCounter);
+
+    createYakumono();
+    createKeyboard();
+
+    // A bonus left in progress is counted out before play starts.
+    CheckBonus();
+    scheduleOnce([this](float dt) { awake(dt); }, 1.0f, "awake");
+    return true;
+}
+
+void GameScene::createCloud() {
+    const float w = size_.width, h = size_.height;
+    for (float x : {w / 2, w / 2 - 1024}) {
+        auto cloud = picture("Common_Cloud.png");
+        cloud->setPosition(x, h / 2);
+        cloud->setOpacity(250);
+        cloud->setBlendFunc(kCloudBlend);
+        Sprite* c = addChild(std::move(cloud), kZMachine);
+        c->runAction(RepeatForever::create(Sequence::create(MoveBy::create(300.0f, {1024, 0}), Place::create({x, h / 2}))));
+    }
+}
+
+void GameScene::CreateSwipeTab() {
+    auto tab = picture("Swipe_Trigger_Image_DOWN.png");
+    tab->setScale(0.5f);
+    tab->setAnchorPoint({0.5f, 1.0f});
+    tab->setPosition(size_.width / 2, size_.height - 92);
+    tab_ = addChild(std::move(tab), kZMachine, kNameTab);
+
+    auto gesture = EventListenerGesture::create();
+    gesture->setLongTapThreshouldSeconds(0.5f);
+    gesture->setSwipeThreshouldDistance(40.0f);
+    gesture->setTargetSprite(tab_);
+    gesture->onTap = [this](Vec2) {
+        engine::log("onTap called.");
+        swipeOpen(false);
+    };
+    gesture->onLongTapBegan = [](Vec2) { engine::log("onLongTapBegan called."); };
+    gesture->onLongTapEnded = [](Vec2) { engine::log("onLongTapEnded called."); };
+    gesture->onSwipe = [this](EventListenerGesture::SwipeDirection dir, Vec2) {
+        if (dir == EventListenerGesture::SwipeDirection::DOWN) swipeOpen(false);
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(gesture, tab_);
+}
+
+void GameScene::createCounterPanel() {
+    auto counter = Counter::create();
+    counter->setIgnoreAnchorPointForPosition(false);
+    counter->setAnchorPoint({0.5f, 1.0f});
+    counter->setPosition(size_.width / 2, size_.height - 112);
+    counter->setGodEye(RootData::getIns()->getGodEye_Mode());
+    counter->createPanel();
+    counter_ = addChild(std::move(counter), kZCounter, kNameCounter);
+
+    const PlayingData& pd = *PlayingData::getIns();
+    counter_->setTenzyo(pd.getTenzyo());
+    counter_->setSettei(pd.getSettei());
+    counter_->setMode(pd.getMode());
+    counter_->setAutoturbo(RootData::getIns()->getAutoTurbo());
+    counter_->setGame(pd.getGame());
+    counter_->setMedal(pd.getMedal());
+    counter_->setBIG_Num(pd.getBig());
+    counter_->setREG_Num(pd.getReg());
+    counter_->setTOTAL(pd.getTotal_Num());
+    counter_->updateAVE();
+}
+
+void GameScene::CreateLever() {
+    auto lever = Lever::create();
+    lever->setDelegate(this);
+    lever_ = addChild(std::move(lever), kZMachine);
+}
+
+void GameScene::createYakumono() {
+    for (int side = 0; side < 2; ++side) {
+        auto lamp = picture("Hibiscus_Bg.png");
+        lamp->setPosition(size_.width / 2 + (side == 0 ? -156.f : 156.f), size_.height / 2 + 24);
+        lamp->setFlippedX(side == 1);
+        addChild(std::move(lamp), kZMachine);
+    }
+}
+
+void GameScene::awake(float) {
+    MissionChecker::ActiveMissionReset();
+    MissionChecker::CheckLogin();
+    MissionChecker::CheckIN();
+    MissionChecker::pop();
+}
+
+void GameScene::moveCounterPanel(bool down) {
+    if (!counter_) return;
+    counter_->stopAllActions();
+    if (down)
+        counter_->runAction(EaseElasticOut::create(MoveTo::create(0.6f, {size_.width / 2, 220}), 0.8f));
+    else
+        counter_->runAction(EaseElasticOut::create(MoveTo::create(0.3f, {size_.width / 2, size_.height - 112}), 0.88f));
+}
+
+// --- game cycle ---------------------------------------------------------------------------
+
+void GameScene::didLeverON() { cycle_.didLeverON(); }
+void GameScene::didLeverOFF() { cycle_.didLeverOFF(); }
+void GameScene::ChoiceFlag(float dt) { cycle_.ChoiceFlag(dt); }
+
+void GameScene::scheduleTicks() {
+    schedule([this](float dt) { ChoiceFlag(dt); }, kTick, kTickKey);
+}
+void GameScene::unscheduleTicks() { unschedule(kTickKey); }
+
+// --- bonus play ---------------------------------------------------------------------------
+
+void GameScene::BonusReady(tagTypeBonus type) { cycle_.BonusReady(type); }
+
+void GameScene::bonusReady(tagTypeBonus type) {
+    // The cycle has booked the bonus, ended the run and set LineUp.
+    if (lever_) lever_->LeverOFF_Anm();
+    if (Vol::getIns()->getVolVive()) NativeBridge::Vibrate(kVibrateMs);
+
+    const int mode = PlayingData::getIns()->getMode();
+    auto view = BonusView::create();
+    view->setDelegate(this);
+    view->createHibiscus(machine::Flash::getPattern(mode));
+    bonusView_ = addChild(std::move(view), kZBonusView);
+
+    audio().pauseBgm(0);
+    audio().stopBgm(0, true);
+
+    if (machine::Flash::ChoLampFlash(mode)) {
+        bonusView_->FlashCho();
+        playSe("CV_CHORUCKY");
+    }
+
+    ShowInputPanel();
+    ShowReelPannel();
+    reel_->setRole(machine::bonusName(type));
+    machine::FlashSE::PlaySE();
+}
+
+void GameScene::ShowInputPanel() {
+    auto panel = InputPanel::create();
+    panel->setIgnoreAnchorPointForPosition(false);
+    panel->setAnchorPoint({0.5f, 0.5f});
+    panel->setPosition(size_.width / 2, size_.height / 2 - 312);
+    panel->setDelegate(this);
+    InputPanel* p = addChild(std::move(panel), kZInput, kNameInput);
+    input_ = p->getHandle();
+}
+
+void GameScene::ShowReelPannel() {
+    // One reel view per bonus; a second call (only a damaged sequence makes one) keeps it.
+    if (reel_) return;
+    auto reel = ReelPanel::create();
+    reel->setIgnoreAnchorPointForPosition(false);
+    reel->setAnchorPoint({0.5f, 0.5f});
+    reel->setDelegate(this);
+    reel_ = addChild(std::move(reel), kZReel, kNameReel);
+}
+
+InputPanel* GameScene::getInputPanel() const {
+    if (auto* p = dynamic_cast<InputPanel*>(NodeRegistry::lookup(input_)); p && p->getParent() == this) return p;
+    return getChildByName<InputPanel>(kNameInput);
+}
+
+void GameScene::hideInputPanel(InputPanel* panel) {
+    if (!panel) return;
+    panel->setName(kNameInputLeaving);
+    panel->setActive(false);
+    if (panel->getHandle() == input_) input_ = NodeHandle{};
+}
+
+void GameScene::Stop(int reel) {
+    if (reel < 0 || reel > 2 || stopped_[reel]) return;
+    if (reel_) reel_->Stop(reel);
+
+    InputPanel* panel = getInputPanel();
+    if (panel) {
+        stopped_[0] = !panel->getActiveLeft();
+        stopped_[1] = !panel->getActiveCenter();
+        stopped_[2] = !panel->getActiveRight();
+    }
+    // Without a panel (keys pressed against a panel already gone) the stop itself counts.
+    stopped_[reel] = true;
+
+    if (reel == 2 && !stopped_[0] && !stopped_[1] && cycle_.lineupVoice()) {
+        playSe("SE_REEL_STOP_DEF");
+        playSe("SE_REEL_STOP_1ST");
+        playSe("CV_1KAKU");
+        MissionChecker::pop();
+    } else {
+        int othersStopped = 0;
+        for (int i = 0; i < 3; ++i)
+            if (i != reel && stopped_[i]) ++othersStopped;
+        playSe("SE_REEL_STOP_DEF");
+        playSe(othersStopped == 2 ? "SE_REEL_STOP_3RD" : "SE_REEL_STOP_1ST");
+    }
+
+    if (stopped_[0] && stopped_[1] && stopped_[2]) {
+        const PlayState state = cycle_.getPlayState();
+        if (state == PlayState::StockGame || state == PlayState::ChanceGame) {
+            hideInputPanel(panel);
+            ArohaCheck();
+        } else if (state == PlayState::LineUp) {
+            hideInputPanel(panel);
+            BonusIN();
+        }
+        stopped_[0] = stopped_[1] = stopped_[2] = false;
+    }
+}
+
+void GameScene::BonusIN() {
+    const machine::BonusStart start = cycle_.BonusIN();
+    const std::string name(start.name);
+    runAction(Sequence::create(
+        CallFunc::create([name] { playJingle("SINGLE_" + name); }), DelayTime::create(start.wait),
+        CallFunc::create([this, name] {
+            if (cycle_.getPlayState() == PlayState::BonusEnd) return;
+            playMusic(cycle_.getArohaShown() ? "BGM_002" : "BGM_" + name);
+        }),
+        CallFunc::create([this] {
+            if (cycle_.getPlayState() == PlayState::BonusEnd) return;
+            if (reel_) reel_->ReelReset();
+        })));
+}
+
+void GameScene::bonusStarts(const machine::BonusStart& start, int bonusGames) {
+    if (!bonusView_) return;
+    if (start.aroha) bonusView_->Anm_Aroha();
+    bonusView_->setGame(bonusGames);
+    bonusView_->animateGameLabel();
+    bonusView_->CreateBeam();
+    bonusView_->AnimateRotate();
+}
+
+void GameScene::didResetReel() { BonusLOOP001(); }
+void GameScene::BonusLOOP001() { cycle_.BonusLOOP001(); }
+void GameScene::ArohaCheck() { cycle_.ArohaCheck(); }
+void GameScene::UpdateInBonus() { cycle_.UpdateInBonus(); }
+void GameScene::BonusLOOP002() { cycle_.BonusLOOP002(); }
+void GameScene::FinishedBonus() { cycle_.FinishedBonus(); }
+void GameScene::AutoCounting(int n) { cycle_.AutoCounting(n); }
+void GameScene::CheckBonus() { cycle_.CheckBonus(); }
+
+void GameScene::bonusGameBegins() {
+    if (bonusView_) bonusView_->Darkness(false);
+}
+
+void GameScene::bonusGameRole(std::string_view role) {
+    if (reel_) reel_->setRole(role);
+}
+
+void GameScene::bonusHandStop(PlayState, std::string_view voice) {
+    if (bonusView_) bonusView_->Darkness(true);
+    ShowInputPanel();
+    if (reel_) reel_->resumeReel();
+    playSe(std::string(voice));
+}
+
+void GameScene::bonusAutoStop() {
+    if (reel_) {
+        reel_->QuicklyINOUT();
+        reel_->Bound(3);
+    }
+    // Quieter than the other effects on purpose: it sounds at every automatic game.
+    audio().playSe("SE_REEL_STOP_PAY", false, static_cast<float>(Vol::getIns()->getVolSE() * 0.03));
+}
+
+void GameScene::bonusCoin(int net) {
+    if (bonusView_) bonusView_->addCoin(net);
+}
+
+void GameScene::stockAnnounced() {
+    audio().stopBgm(0, true);
+    if (bonusView_) bonusView_->Anm_Aroha();
+    playSe("CV_AROHA");
+    playMusic("BGM_002");
+}
+
+void GameScene::scheduleBonusLOOP002(float seconds) {
+    runAction(Sequence::create(DelayTime::create(seconds), CallFunc::create([this] { BonusLOOP002(); })));
+}
+
+void GameScene::reelReset() {
+    if (reel_) reel_->ReelReset();
+}
+
+void GameScene::arohaAtEnd() {
+    if (bonusView_) bonusView_->Anm_Aroha();
+    playSe("CV_AROHA");
+}
+
+void GameScene::bonusClosing() {
+    audio().stopBgm(0, true);
+    playJingle("SINGLE_BONUSEND");
+    playMusic("BGM_001");
+    if (reel_) reel_->runAction(FadeOut::create(kReelFade));
+    if (bonusView_) {
+        // One call-back for both steps: MoveFinished detaches the view the action runs on.
+        bonusView_->runAction(Sequence::create(FadeOut::create(kBonusViewFade), CallFuncN::create([this](Node* n) {
+                                                   MoveFinished(n);
+                                                   cycle_.refreshCounter();
+                                               })));
+    }
+}
+
+void GameScene::MoveFinished(Node*) {
+    if (reel_) reel_->removeFromParent();
+    reel_ = nullptr;
+    if (bonusView_) bonusView_->removeFromParent();
+    bonusView_ = nullptr;
+    if (!indicator_) {
+        indicator_ = addChild(NormalIndicator::create(), kZIndicator);
+    } else {
+        indicator_->show();
+    }
+}
+
+// --- counter ------------------------------------------------------------------------------
+
+void GameScene::counterSetGame(int v) { counter_->setGame(v); }
+void GameScene::counterSetMedal(int v) { counter_->setMedal(v); }
+void GameScene::counterSetTOTAL(int v) { counter_->setTOTAL(v); }
+void GameScene::counterSetBIG_Num(int v) { counter_->setBIG_Num(v); }
+void GameScene::counterSetREG_Num(int v) { counter_->setREG_Num(v); }
+void GameScene::counterSetAutoturbo(int v) { counter_->setAutoturbo(v); }
+void GameScene::counterUpdateAVE() { counter_->updateAVE(); }
+void GameScene::counterSetTenzyo(int v) { counter_->setTenzyo(v); }
+void GameScene::counterSetMode(int v) { counter_->setMode(v); }
+
+// --- overlays -----------------------------------------------------------------------------
+
+void GameScene::showEndAlert() {
+    playSe("CV_HEITEN");
+    // The closing alert (settle or refuse) comes with the dialogs; until then the machine
+    // simply stays closed and the next press says so again.
+    engine::log("the machine has closed for the day (10400 games)");
+}
+
+// The results panel comes with its own screen; until then the tab opens nothing.
+void GameScene::swipeOpen(bool) {}
+
+void GameScene::swipeClose() {
+    audio().playSe("SWIPE_CLOSE", false, 0.5f);
+    moveCounterPanel(false);
+}
+
+void GameScene::swipeClosed() {
+    removeChildByName(kNameSwipeView);
+    if (tab_) tab_->setOpacity(255);
+}
+
+void GameScene::swipeClose(float delay) {
+    runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([this] { moveCounterPanel(false); }),
+                               DelayTime::create(0.5f), CallFunc::create([this] { EndGame(); })));
+}
+
+void GameScene::showPause() {}
+void GameScene::showAlertExit() {}
+void GameScene::showConfigView() {}
+
+void GameScene::Social() { screenShot(); }
+
+void GameScene::screenShot() {
+    const std::string path = FileUtils::getInstance()->getWritablePath() + "screenshot.png";
+    Director::getInstance()->captureScreen(path, [this](bool ok, const std::string& full) {
+        if (!ok) return;
+        screenshotPath_ = full;
+        NativeBridge::postMessage(0, platform::links::shareMessage(), full);
+    });
+}
+
+void GameScene::saveConfig() { Vol::getIns()->Save(); }
+
+void GameScene::updateChange(bool on) {
+    if (counter_) counter_->updateCounterChange(on);
+}
+
+void GameScene::goTitle() {
+    if (!titleFactory()) return;
+    Director::getInstance()->replaceScene(TransitionFade::create(2.0f, titleFactory()(), Color3B::WHITE));
+}
+
+void GameScene::EndGame() {
+    // The results panel of the visit (which books it into the lifetime figures) and the
+    // review prompt come with their own screens.
+    CoinLog::getIns()->Reset();
+    PlayingData::getIns()->Reset();
+    HistoryData::getIns()->Save();
+    MissionData::getIns()->Save();
+    RootData::getIns()->Save();
+}
+
+void GameScene::onApplicationWillEnterForeground() {
+    scheduleOnce(
+        [](float) {
+            MissionChecker::CheckReview();
+            MissionChecker::pop();
+        },
+        1.0f, "comeBack");
+}
+
+// --- keys ---------------------------------------------------------------------------------
+
+void GameScene::createKeyboard() {
+    auto keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](KeyCode k, Event*) { onKey(k, true); };
+    keys->onKeyReleased = [this](KeyCode k, Event*) { onKey(k, false); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+}
+
+void GameScene::onKey(KeyCode key, bool pressed) {
+    EventDispatcher* d = Director::getInstance()->getEventDispatcher();
+    switch (key) {
+        case KeyCode::KEY_SPACE: {
+            // A touch on the lever's base: whatever covers the lever (bonus view, stop
+            // buttons, overlays) takes it exactly as it takes a finger.
+            if (!lever_ || !lever_->getBase() || pressed == spaceHeld_) return;
+            spaceHeld_ = pressed;
+            Sprite* base = lever_->getBase();
+            const Vec2 at = base->getParent()->convertToWorldSpace(base->getPosition());
+            if (pressed) d->touchBegan(kKeyTouchLever, at);
+            else d->touchEnded(kKeyTouchLever, at);
+            return;
+        }
+        case KeyCode::KEY_Z:
+        case KeyCode::KEY_LEFT_ARROW: pressStopKey(0, pressed); return;
+        case KeyCode::KEY_X:
+        case KeyCode::KEY_DOWN_ARROW: pressStopKey(1, pressed); return;
+        case KeyCode::KEY_C:
+        case KeyCode::KEY_RIGHT_ARROW: pressStopKey(2, pressed); return;
+        case KeyCode::KEY_F12:
+            if (pressed) saveNumberedScreenshot();
+            return;
+        default: return;
+    }
+}
+
+void GameScene::pressStopKey(int reel, bool pressed) {
+    EventDispatcher* d = Director::getInstance()->getEventDispatcher();
+    const int id = kKeyTouchStop + reel;
+    if (!pressed) {
+        if (!stopKeyHeld_[reel]) return;
+        stopKeyHeld_[reel] = false;
+        d->touchEnded(id, stopKeyAt_[reel]);
+        return;
+    }
+    if (stopKeyHeld_[reel]) return;
+    InputPanel* panel = getInputPanel();
+    Sprite* button = panel ? panel->getButton(reel) : nullptr;
+    if (!button || !button->getParent()) return;
+    stopKeyHeld_[reel] = true;
+    stopKeyAt_[reel] = button->getParent()->convertToWorldSpace(button->getPosition());
+    d->touchBegan(id, stopKeyAt_[reel]);
+}
+
+void GameScene::saveNumberedScreenshot() {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string dir = files->getWritablePath() + "screenshots/";
+    if (!files->createDirectory(dir)) {
+        engine::log("cannot create the screenshot folder %s", dir.c_str());
+        return;
+    }
+    std::string path;
+    for (int n = 1; n < 100000; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "screenshot-%04d.png", n);
+        if (!files->isFileExist(dir + name)) {
+            path = dir + name;
+            break;
+        }
+    }
+    if (path.empty()) return;
+    Director::getInstance()->captureScreen(path, [](bool ok, const std::string& full) {
+        engine::log(ok ? "screenshot saved: %s" : "screenshot not saved: %s", full.c_str());
+    });
+}
