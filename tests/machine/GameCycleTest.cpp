@@ -253,7 +253,9 @@ void playOnReels(GameCycle& cycle, Recorder& rec) {
         if (cycle.getPlayState() == PlayState::StockGame || cycle.getPlayState() == PlayState::ChanceGame)
             cycle.ArohaCheck();  // the player stopped the three reels
         cycle.BonusLOOP002();
-        if (cycle.getPlayState() != PlayState::BonusEnd) ASSERT_EQ(rec.reelResets, resets + 1);
+        if (cycle.getPlayState() != PlayState::BonusEnd) {
+            ASSERT_EQ(rec.reelResets, resets + 1);
+        }
     }
 }
 
@@ -300,7 +302,9 @@ TEST_F(GameCycleTest, BonusGamesByRole) {
         cycle->BonusLOOP001();
         const Role r = roleOf(cycle->getBonusRole());
         const PlayState s = cycle->getPlayState();
-        if (r == Role::CheK || r == Role::CheC || r == Role::Rea) ASSERT_EQ(s, PlayState::StockGame);
+        if (r == Role::CheK || r == Role::CheC || r == Role::Rea) {
+            ASSERT_EQ(s, PlayState::StockGame);
+        }
         if (s == PlayState::StockGame) {
             ++stockGames;
             ASSERT_EQ(pd().getStock(), stock + 1);

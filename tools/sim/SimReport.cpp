@@ -73,7 +73,7 @@ std::string padLeft(const std::string& s, size_t width) {
 std::string jsonNumber(double v) {
     if (!std::isfinite(v)) return "null";
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.10g", v);
+    std::snprintf(buf, sizeof buf, "%.17g", v);
     return buf;
 }
 

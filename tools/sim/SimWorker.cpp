@@ -68,8 +68,14 @@ int64_t harvest(SettingStats& s, bool clear) {
         pd.setToshigaku(0);
         pd.setBig(0);
         pd.setReg(0);
-        pd.setBell(0), pd.setRep(0), pd.setSui(0), pd.setCheN(0);
-        pd.setCheK(0), pd.setCheC(0), pd.setRea(0), pd.setNil(0);
+        pd.setBell(0);
+        pd.setRep(0);
+        pd.setSui(0);
+        pd.setCheN(0);
+        pd.setCheK(0);
+        pd.setCheC(0);
+        pd.setRea(0);
+        pd.setNil(0);
         CoinLog::getIns()->Reset();
     }
     return medal;
