@@ -48,9 +48,15 @@ void MissionData::loadCatalogue() {
         catalogue_.clear();
         return;
     }
-    bool ok = false;
-    catalogue_ = fu->getValueMapFromFile(full, &ok);
-    if (!ok) engine::log("mission catalogue '%s' is not a readable property list", full.c_str());
+    // Read at the found path as it is: resolving it again fails for a relative resource root.
+    auto text = fu->readFile(full);
+    auto map = text ? engine::parsePlistDictionary(*text) : std::nullopt;
+    if (!map) {
+        engine::log("mission catalogue '%s' is not a readable property list", full.c_str());
+        catalogue_.clear();
+        return;
+    }
+    catalogue_ = std::move(*map);
 }
 
 bool MissionData::canOpenPlist() { return file_.probe(kProbeKey); }

@@ -1,11 +1,26 @@
 #include "data/StoreFile.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/Log.h"
 #include "engine/files/FileUtils.h"
 
 namespace datastore {
+
+namespace {
+// Reads the file at exactly this path. The name-based readers of FileUtils resolve a relative
+// path against the resource search paths, which would miss a relative writable directory.
+std::optional<engine::ValueMap> readDictionary(const std::string& path) {
+    auto text = engine::FileUtils::getInstance()->readFile(path);
+    if (!text) return std::nullopt;
+    return engine::parsePlistDictionary(*text);
+}
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+}  // namespace
 
 void StoreFile::ensurePath() const {
     if (path_.empty()) path_ = engine::FileUtils::getInstance()->getWritablePath() + fileName_;
@@ -14,10 +29,9 @@ void StoreFile::ensurePath() const {
 bool StoreFile::probe(const char* probeKey) {
     path_ = engine::FileUtils::getInstance()->getWritablePath() + fileName_;
     auto* fu = engine::FileUtils::getInstance();
-    if (!fu->isFileExist(path_)) return false;
-    bool ok = false;
-    engine::ValueMap root = fu->getValueMapFromFile(path_, &ok);
-    if (ok && root.count(probeKey)) return true;
+    if (!exists(path_)) return false;
+    auto root = readDictionary(path_);
+    if (root && root->count(probeKey)) return true;
     // The first-run content is about to replace it: keep the player's file for recovery.
     const std::string aside = path_ + ".corrupt";
     if (fu->renameFile(path_, aside))
@@ -31,10 +45,7 @@ bool StoreFile::probe(const char* probeKey) {
 
 std::optional<engine::ValueMap> StoreFile::read() const {
     ensurePath();
-    bool ok = false;
-    engine::ValueMap root = engine::FileUtils::getInstance()->getValueMapFromFile(path_, &ok);
-    if (!ok) return std::nullopt;
-    return root;
+    return readDictionary(path_);
 }
 
 bool StoreFile::write(const engine::ValueMap& root) const {

@@ -1,6 +1,8 @@
 // What every store does with a damaged file or a directory it cannot write.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "data/CoinLog.h"
@@ -124,6 +126,32 @@ TEST_F(StoreFailureTest, UnwritableDirectoryKeepsFirstRunValuesInMemory) {
         s.open();
         EXPECT_TRUE(s.holdsFirstRun());
     }
+}
+
+// Relative directories (a relative PALMORA_DATA_DIR or resource root) still find their files.
+TEST_F(StoreFailureTest, RelativeDirectoriesFindTheirFiles) {
+    struct RestoreCwd {
+        std::filesystem::path cwd = std::filesystem::current_path();
+        ~RestoreCwd() { std::filesystem::current_path(cwd); }
+    } restoreCwd;
+    const char* res = std::getenv("PALMORA_RESOURCES");
+    ASSERT_NE(res, nullptr);
+    std::filesystem::create_directories(file("res"));
+    std::filesystem::copy_file(std::string(res) + "/Mission.plist", file("res/Mission.plist"));
+    std::filesystem::current_path(dir_.path());
+    auto* fu = engine::FileUtils::getInstance();
+    const std::string savedRoot = fu->getResourceRoot();
+    fu->setWritablePath("rel-data");
+    fu->setResourceRoot("res");
+    DataTesting::clear();
+
+    PlayingData::getIns()->setSettei(3);
+    PlayingData::getIns()->Save();
+    DataTesting::dropInstances();
+    EXPECT_EQ(PlayingData::getIns()->getSettei(), 3);
+    EXPECT_FALSE(MissionData::getIns()->getMissionList(1).empty());
+
+    fu->setResourceRoot(savedRoot);
 }
 
 }  // namespace
