@@ -57,7 +57,7 @@ public:
     // The texts as the labels show them (pure, for the setters and the tests).
     static std::string clockText(int total);
     static std::string rateText(int total, int count);          // "%d/%.1f"
-    static std::string combinedRateText(int total, int count);  // "%d/%.2f"
+    static std::string combinedRateText(int total, long long count);  // "%d/%.2f", count = BIG + REG
     static std::string setteiModeText(int settei, int mode);    // "設定%d / %s"
 
     // Labels, null before createPanel.

@@ -47,8 +47,9 @@ public:
     // Springs back at once, also while the finger is still down (a bonus was booked).
     void LeverOFF_Anm();
 
-    // Whether a touch (or the keyboard through LeverON) holds the lever now.
-    bool isTouchHeld() const { return touchId_ >= 0; }
+    // Whether the lever is held now (by a touch, or by the keyboard through LeverON).
+    // A second touch while it is held is not taken.
+    bool isHeld() const { return held_; }
 
     engine::Sprite* getBase() const { return base_; }
     engine::Sprite* getLeverPicture() const { return lever_; }
@@ -65,7 +66,6 @@ private:
     // Kept for reuse; clones run on the picture.
     std::unique_ptr<engine::ActionInterval> pressMove_;
     std::unique_ptr<engine::ActionInterval> returnMove_;
-    engine::Action* runningPress_ = nullptr;
-    engine::Action* runningReturn_ = nullptr;
+    bool held_ = false;
     int touchId_ = -1;
 };
