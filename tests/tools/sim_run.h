@@ -21,9 +21,12 @@ struct Run {
     std::string out, err;
 };
 
+// PALMORA_BINARY_DIR, else the build directory this test program sits in (build/tests/..).
 inline std::string simPath() {
-    const char* bin = std::getenv("PALMORA_BINARY_DIR");
-    return std::string(bin && *bin ? bin : ".") + "/palmora-sim";
+    if (const char* bin = std::getenv("PALMORA_BINARY_DIR"); bin && *bin) return std::string(bin) + "/palmora-sim";
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (ec ? std::filesystem::path(".") : exe.parent_path().parent_path()).string() + "/palmora-sim";
 }
 
 inline std::string slurp(const std::string& path) {
