@@ -1,12 +1,34 @@
 #pragma once
 // The stock lottery of a bonus game: a BIG held in reserve, won by the bonus game's role.
+#include <array>
+#include <cstdint>
 #include <string_view>
 
+#include "machine/PerDrawing.h"
 #include "machine/Role.h"
 
 class PlayingData;
 
 namespace machine {
+
+namespace stock_chance {
+// Percent chance of a stock per role; 0 for every role not listed.
+constexpr float forRole(Role r) {
+    switch (r) {
+        case Role::CheN: return 1.17f;
+        case Role::Sui: return 4.69f;
+        case Role::CheK:
+        case Role::Rea:
+        case Role::CheC: return 100.f;
+        default: return 0.f;
+    }
+}
+inline constexpr auto kThresholds = [] {
+    std::array<uint32_t, kRoleCount> t{};
+    for (int i = 0; i < kRoleCount; ++i) t[i] = PerDrawing::threshold(forRole(static_cast<Role>(i)));
+    return t;
+}();
+}  // namespace stock_chance
 
 class Stock {
 public:
@@ -15,17 +37,8 @@ public:
     static int StockLottery(std::string_view role);
     static int StockLottery(Role r, PlayingData& pd);  // the same, on the play data given
 
-    // Percent chance of a stock per role; 0 for every role not listed.
-    static constexpr float chance(Role r) {
-        switch (r) {
-            case Role::CheN: return 1.17f;
-            case Role::Sui: return 4.69f;
-            case Role::CheK:
-            case Role::Rea:
-            case Role::CheC: return 100.f;
-            default: return 0.f;
-        }
-    }
+    static constexpr float chance(Role r) { return stock_chance::forRole(r); }
+    static constexpr uint32_t threshold(Role r) { return stock_chance::kThresholds[static_cast<int>(r)]; }
     static constexpr bool redrawsMode(Role r) { return r == Role::CheK || r == Role::CheC || r == Role::Rea; }
     static constexpr int kCheCMission = 79;
 };
