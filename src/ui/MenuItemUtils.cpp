@@ -17,10 +17,9 @@ std::unique_ptr<Sprite> withOpacity(std::unique_ptr<Sprite> s, uint8_t opacity) 
 
 // The item lays its images out from its lower left; a scaled pressed image is moved so
 // that it stays centred on the normal one.
-void scaleAboutCentre(engine::Node* image, float scale) {
+void scaleAboutCentre(engine::Node* image, float scale, float shift) {
     if (!image) return;
     const engine::Size& s = image->getContentSize();
-    const float shift = (1.0f - scale) / 2.0f;
     image->setScale(scale);
     image->setPosition(image->getPosition() + engine::Vec2{shift * s.width, shift * s.height});
 }
@@ -64,7 +63,7 @@ std::unique_ptr<MenuItemSprite> MenuItemUtils::createDef(const std::string& fram
         disabled->setColor(tint);
     }
     auto item = MenuItemSprite::create(std::move(normal), std::move(selected), std::move(disabled));
-    scaleAboutCentre(item->getSelectedImage(), kDefSelectedScale);
+    scaleAboutCentre(item->getSelectedImage(), kDefSelectedScale, kDefSelectedShift);
     return item;
 }
 
@@ -72,7 +71,7 @@ std::unique_ptr<MenuItemSprite> MenuItemUtils::create(const std::string& imageFi
     auto item = MenuItemSprite::create(Sprite::create(imageFile),
                                        withOpacity(Sprite::create(imageFile), kSelectedOpacity),
                                        withOpacity(Sprite::create(imageFile), kDisabledOpacity));
-    scaleAboutCentre(item->getSelectedImage(), kFileSelectedScale);
+    scaleAboutCentre(item->getSelectedImage(), kFileSelectedScale, kFileSelectedShift);
     return item;
 }
 

@@ -11,8 +11,11 @@ class MenuItemUtils {
 public:
     static constexpr uint8_t kSelectedOpacity = 127;
     static constexpr uint8_t kDisabledOpacity = 51;
-    static constexpr float kDefSelectedScale = 1.2f;    // grows about its centre
-    static constexpr float kFileSelectedScale = 0.96f;  // shrinks about its centre
+    // The pressed image is scaled and moved by a fraction of its size to stay centred.
+    static constexpr float kDefSelectedScale = 1.2f;
+    static constexpr float kDefSelectedShift = -0.1f;
+    static constexpr float kFileSelectedScale = 0.96f;
+    static constexpr float kFileSelectedShift = 0.02f;
     static constexpr uint8_t kInnerSelectedOpacity = 128;
     static constexpr uint8_t kInnerDisabledOpacity = 220;
 

@@ -110,6 +110,8 @@ TEST_F(GestureTest, QuickLiftIsATap) {
     driver.touchMove(kStart + Vec2{3, -2});
     driver.touchUp(kStart + Vec2{3, -2});
     ASSERT_EQ(names(), std::vector<std::string>{"tap"});
+    EXPECT_FLOAT_EQ(values[0].x, 3);  // the last move's delta
+    EXPECT_FLOAT_EQ(values[0].y, -2);
     EXPECT_FALSE(listener->isTracking());
     EXPECT_FALSE(engine::Director::getInstance()->getScheduler()->isScheduled("EventListenerGesture.updateInTouch",
                                                                               listener.get()));
@@ -128,6 +130,20 @@ TEST_F(GestureTest, LongTapThenLiftGivesBeganAndEndedButNoTap) {
     driver.touchMove(kStart + Vec2{200, 0});  // no swipe once the long tap has begun
     driver.touchUp(kStart + Vec2{200, 0});
     EXPECT_EQ(names(), (std::vector<std::string>{"longBegan", "longEnded"}));
+    EXPECT_FLOAT_EQ(values[1].x, 195);  // the last move's delta
+    EXPECT_FLOAT_EQ(values[1].y, -5);
+}
+
+TEST_F(GestureTest, NoLongTapOnceTheListenersNodeIsGone) {
+    dispatcher()->removeEventListener(listener);
+    engine::Sprite* owner = addTarget();
+    dispatcher()->addEventListenerWithSceneGraphPriority(listener, owner);
+    driver.touchDown(kStart);
+    EXPECT_TRUE(listener->isTracking());
+    owner->removeFromParent();
+    driver.advance(1.0f);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(listener->isTracking());
 }
 
 TEST_F(GestureTest, CancelCallsNothingAndFreesTheListener) {
