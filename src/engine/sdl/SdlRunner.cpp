@@ -98,6 +98,7 @@ struct Session {
     int nextFinger = 1;
 
     double shakeStart = 0, shakeLength = 0;
+    uint64_t frames = 0;
     double time = 0;  // game time of the run: the frame steps so far (also while paused)
 
     explicit Session(const RunOptions& o) : opt(o) {}
@@ -190,6 +191,7 @@ struct Session {
         updateShake();
         director->mainLoop(dt);
         time += dt;
+        ++frames;
         if (director->isQuitting()) quit = true;
     }
 
@@ -475,6 +477,7 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp) {
             else s.runWindowed();
             // A shot asked for just before the end still gets its frame.
             if (s.pendingShots > 0 && !g_stop) s.frame(static_cast<float>(s.director->getAnimationInterval()));
+            engine::log("ran %llu frames in %.2f s of game time", static_cast<unsigned long long>(s.frames), s.time);
             // Closing never loses play: the background step saves.
             s.enterBackground();
             if (s.failedShots > 0) exitCode = 1;

@@ -1,0 +1,93 @@
+// One frame of the demonstration scene at 768 x 1024 through the real SDL renderer, drawn
+// offscreen: the software renderer on a surface (what headless runs use), and, when a
+// display is there (DISPLAY set, e.g. under xvfb-run), the window's accelerated renderer
+// drawing into its frame texture on a hidden window.
+//
+// Idle CPU at 45 fps is a separate measurement of the running program, e.g.
+//   xvfb-run -s "-screen 0 1280x1024x24" build/palmora --demo --seconds 10 &
+//   then utime+stime from /proc/PID/stat over the run.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/Engine.h"
+#include "engine/audio/SilentAudioPlayer.h"
+#include "engine/sdl/SdlGraphics.h"
+
+// The demonstration scene lives in the program's folder; it is built into this benchmark
+// as it is, so both draw the very same tree.
+#include "app/DemoApp.cpp"     // NOLINT(bugprone-suspicious-include)
+#include "app/DemoImages.cpp"  // NOLINT(bugprone-suspicious-include)
+
+namespace {
+
+using engine::Director;
+
+void runFrames(benchmark::State& state, SDL_Renderer* renderer, bool forWindow) {
+    engine::SilentAudioPlayer audio;
+    engine::setAudioPlayer(&audio);
+    {
+        engine::sdl::SdlGraphics graphics(renderer, forWindow);
+        DemoImages images;
+        Director* d = Director::getInstance();
+        d->setGraphicsBackend(&graphics);
+        d->setFrameSize(768, 1024);
+        d->runWithScene(demo::createFirstScene(images));
+        d->mainLoop(1.0f / 45);  // first frame: textures and labels are made here
+        d->mainLoop(1.0f / 45);
+        for (auto _ : state) {
+            d->mainLoop(1.0f / 45);
+            if (forWindow) SDL_RenderFlush(renderer);
+        }
+        // The scene cross-fades after 2 s of frames; keep every iteration on scene one.
+        state.counters["triangles"] = graphics.lastFrameStats().triangles;
+        state.counters["draw_calls"] = graphics.lastFrameStats().drawCalls;
+        Director::reset();
+    }
+    engine::setAudioPlayer(nullptr);
+}
+
+void BM_DemoFrameSoftware(benchmark::State& state) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 768, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    runFrames(state, renderer, false);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_DemoFrameSoftware)->Unit(benchmark::kMillisecond)->Iterations(80);
+
+void BM_DemoFrameWindowRenderer(benchmark::State& state) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no video");
+        return;
+    }
+    SDL_Window* window = SDL_CreateWindow("Palmora bench", 0, 0, 768, 1024, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
+    if (!renderer) {
+        state.SkipWithError("no accelerated renderer");
+    } else {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer, &info);
+        state.SetLabel(info.name);
+        runFrames(state, renderer, true);
+        SDL_DestroyRenderer(renderer);
+    }
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_DemoFrameWindowRenderer)->Unit(benchmark::kMillisecond)->Iterations(80);
+
+}  // namespace
+
+BENCHMARK_MAIN();
