@@ -206,7 +206,7 @@ TEST_F(ActionTest, StoppingItselfInsideACallbackIsSafe) {
 }
 
 TEST_F(ActionTest, RemoveSelfDetachesAtOnceAndDestroysAfterTheFrame) {
-    enginetest::ProbeStats stats;
+    enginetest::ProbeStats& stats = newStats();
     auto* p = stage()->addChild(std::make_unique<enginetest::Probe>(&stats));
     int seenAfter = 0;
     p->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(),

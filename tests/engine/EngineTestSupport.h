@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -110,8 +111,12 @@ protected:
         return scene_;
     }
 
+    // Probe counters live in the fixture: probes left in the scene die with the driver.
+    ProbeStats& newStats() { return stats_.emplace_back(); }
+
     std::string dir_;
     std::vector<std::string> savedPaths_;
+    std::deque<ProbeStats> stats_;
     engine::HeadlessDriver driver;
     engine::Scene* scene_ = nullptr;
 };

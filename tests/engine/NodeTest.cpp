@@ -126,9 +126,9 @@ TEST_F(NodeTest, NamesTagsAndPaths) {
 }
 
 TEST_F(NodeTest, RemovalDetachesNowAndDestroysAfterTheFrame) {
-    ProbeStats stats;
+    ProbeStats& stats = newStats();
     auto* p = stage()->addChild(std::make_unique<Probe>(&stats));
-    ProbeStats childStats;
+    ProbeStats& childStats = newStats();
     p->addChild(std::make_unique<Probe>(&childStats));
     EXPECT_EQ(stats.entered, 1);
     EXPECT_EQ(childStats.entered, 1);
@@ -144,7 +144,7 @@ TEST_F(NodeTest, RemovalDetachesNowAndDestroysAfterTheFrame) {
 }
 
 TEST_F(NodeTest, RemovingInsideATimerNeverFreesUnderTheCaller) {
-    ProbeStats stats;
+    ProbeStats& stats = newStats();
     auto* p = stage()->addChild(std::make_unique<Probe>(&stats));
     int ticksAfterRemoval = 0;
     bool removed = false;
@@ -166,7 +166,7 @@ TEST_F(NodeTest, RemovingInsideATimerNeverFreesUnderTheCaller) {
 }
 
 TEST_F(NodeTest, ReleaseChildHandsOwnershipBack) {
-    ProbeStats stats;
+    ProbeStats& stats = newStats();
     Node* a = stage()->addChild(Node::create());
     auto* p = a->addChild(std::make_unique<Probe>(&stats));
     std::unique_ptr<Node> owned = a->releaseChild(p);

@@ -124,7 +124,7 @@ TEST_F(SchedulerTest, PlainTargetsAndPerFrameUpdates) {
     driver.advance(0.5f);
     EXPECT_EQ(ticks, 10);
 
-    enginetest::ProbeStats stats;
+    enginetest::ProbeStats& stats = newStats();
     auto* p = stage()->addChild(std::make_unique<enginetest::Probe>(&stats));
     p->scheduleUpdate();
     driver.advanceFrames(3);

@@ -11,6 +11,9 @@ namespace {
 
 class TouchTest : public EngineTest {
 protected:
+    // Handlers write to `log`, which goes before the fixture's driver cancels open touches.
+    ~TouchTest() override { director()->getEventDispatcher()->removeAllEventListeners(); }
+
     struct Box {
         Node* node = nullptr;
         std::shared_ptr<EventListenerTouchOneByOne> listener;
