@@ -667,19 +667,19 @@ void counterBackground(cairo_t* cr, int w, int h) {
     cell(w - 192, top(136), 184, 66, hex(0x6a5a10));
     // lower rows: auto turbo, medals, hidden figures
     cell(8, top(70), 184, 24, hex(0x204a24));
-    cell(w - 192 - 64, top(70), 248, 24, hex(0x2a3240));
+    cell(w - 192, top(70), 184, 24, hex(0x2a3240));
     cell(8, top(46), 184, 24, hex(0x1a1e28));
-    cell(w - 192 - 64, top(46), 248, 24, hex(0x1a1e28));
+    cell(w - 192, top(46), 184, 24, hex(0x1a1e28));
     TextStyle st;
     st.font = {"DejaVu Sans", true, 11, 1};
     st.align = Align::Left;
     st.fill = {{0, hex(0x6af08a, 0.85)}};
     drawText(cr, st, "TURBO", 14, top(58.5));
     st.fill = {{0, hex(0xc8d4e8, 0.8)}};
-    drawText(cr, st, "MEDAL", w - 248.0, top(58.5));
+    drawText(cr, st, "MEDAL", w - 186.0, top(58.5));
     st.fill = {{0, hex(0x8a96b0, 0.5)}};
     drawText(cr, st, "TENJO", 14, top(34));
-    drawText(cr, st, "INFO", w - 248.0, top(34));
+    drawText(cr, st, "INFO", w - 186.0, top(34));
     st.font = {"DejaVu Sans", true, 10, 1};
     st.fill = {{0, hex(0xa0b4d8, 0.7)}};
     drawText(cr, st, "TOTAL", 10, top(137));
@@ -707,11 +707,11 @@ void bonusBeam(cairo_t* cr, int w, int h, bool back) {
         cairo_arc(cr, cx, cy, R, a - da, a + da);
         cairo_close_path(cr);
         RGBA c = back ? (i % 2 ? hex(0x40e0ff) : hex(0xa060ff)) : (i % 2 ? hex(0xffe040) : hex(0xff4aa0));
-        setRadial(cr, cx, cy, 0, R, {{0, withAlpha(c, 0.0)}, {0.08, withAlpha(c, 0.9)}, {0.55, withAlpha(c, 0.45)}, {1, withAlpha(c, 0)}});
+        setRadial(cr, cx, cy, 0, R, {{0, withAlpha(c, 0.0)}, {0.1, withAlpha(c, 0.5)}, {0.5, withAlpha(c, 0.18)}, {1, withAlpha(c, 0)}});
         cairo_fill(cr);
     }
     circle(cr, cx, cy, R * 0.4);
-    setRadial(cr, cx, cy, 0, R * 0.4, {{0, hex(0xffffff, 0.7)}, {1, hex(0xffffff, 0)}});
+    setRadial(cr, cx, cy, 0, R * 0.4, {{0, hex(0xffffff, 0.45)}, {1, hex(0xffffff, 0)}});
     cairo_fill(cr);
 }
 

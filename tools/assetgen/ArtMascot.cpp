@@ -243,16 +243,17 @@ void charaInGame(cairo_t* cr, int w, int h, bool lit) {
     mascot(cr, w / 2.0, h / 2.0 + 6 * s, s * 0.92, lit ? Pose::Wave : Pose::Stand, lit ? Light::On : Light::Off);
 }
 
+// The title shows this centred a little right of the logo's middle: the mascot waves from
+// behind the top right of the lettering, so only its upper half rises above the logo.
 void charaTitle(cairo_t* cr, int w, int h) {
-    double s = std::min(w / 200.0, h / 215.0) * 0.98;
-    // a soft sunburst behind the mascot
-    circle(cr, w / 2.0, h * 0.42, w * 0.5);
-    setRadial(cr, w / 2.0, h * 0.42, 0, w * 0.5, {{0, hex(0xfff6c0, 0.8)}, {1, hex(0xffd0e0, 0)}});
+    double mx = w * 0.66, my = h * 0.245, s = 1.3;
+    circle(cr, mx, my, 170);
+    setRadial(cr, mx, my, 0, 170, {{0, hex(0xfff6c0, 0.75)}, {1, hex(0xffd0e0, 0)}});
     cairo_fill(cr);
-    mascot(cr, w / 2.0, h / 2.0 + 4 * s, s, Pose::Wave, Light::On);
-    sparkle(cr, w * 0.12, h * 0.16, 22, hex(0xffffff));
-    sparkle(cr, w * 0.88, h * 0.3, 16, hex(0xfff0a0));
-    sparkle(cr, w * 0.1, h * 0.6, 12, hex(0xffffff));
+    mascot(cr, mx, my, s, Pose::Wave, Light::On);
+    sparkle(cr, mx - 150, my - 90, 20, hex(0xffffff));
+    sparkle(cr, mx + 120, my - 110, 14, hex(0xfff0a0));
+    sparkle(cr, mx - 120, my + 60, 10, hex(0xffffff));
 }
 
 void charaBanzai(cairo_t* cr, int w, int h) {

@@ -109,9 +109,12 @@ void hallBackground(cairo_t* cr, int w, int h) {
     cairo_rectangle(cr, mx, 0, mw, h);
     setLinear(cr, 0, 0, 0, h, {{0, hex(0x0c2a80)}, {0.5, hex(0x0a1e60)}, {1, hex(0x061238)}});
     cairo_fill(cr);
-    // counter bay (under the data counter)
+    // counter bay (under the data counter): dark glass
     roundRect(cr, mx + 8, 100, mw - 16, 172, 18);
-    setColor(cr, hex(0x02040c));
+    setLinear(cr, 0, 100, 0, 272, {{0, hex(0x16245a)}, {0.5, hex(0x0a1236)}, {1, hex(0x050a20)}});
+    cairo_fill(cr);
+    roundRect(cr, mx + 14, 106, mw - 28, 60, 14);
+    setLinear(cr, 0, 106, 0, 166, {{0, hex(0xffffff, 0.12)}, {1, hex(0xffffff, 0)}});
     cairo_fill(cr);
     // lamp panel artwork: sunset sea behind the two lamp housings
     double py = 288, ph = 300;
@@ -194,7 +197,7 @@ void cloud(cairo_t* cr, int w, int h) {
             for (int i = 0; i < 9; ++i) {
                 double x = r.next() * w, y = by + (r.next() - 0.5) * h * 0.15;
                 double rx = 70 + r.next() * 110, ry = rx * (0.28 + r.next() * 0.12);
-                double a = 0.25 + 0.35 * r.next();
+                double a = 0.1 + 0.16 * r.next();
                 // drawn twice, one period apart, so the strip tiles seamlessly
                 for (int k = -1; k <= 1; ++k) {
                     ellipse(c, x + k * w, y, rx, ry);
@@ -224,7 +227,7 @@ void logo(cairo_t* cr, int w, int h, bool flat) {
         drawTextFit(cr, st, "PALMORA", w / 2.0, h / 2.0, w * 0.96);
         return;
     }
-    double ty = h * 0.42;
+    double ty = h * 0.37;
     // a setting sun with rays behind the lettering
     for (int i = 0; i < 14; ++i) {
         double a = M_PI * (1.0 + i / 13.0);
@@ -257,7 +260,7 @@ void logo(cairo_t* cr, int w, int h, bool flat) {
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
     // ribbon with the subtitle
-    double rw = w * 0.62, rh = h * 0.17, rx = (w - rw) / 2, ry = h * 0.72;
+    double rw = w * 0.62, rh = h * 0.16, rx = (w - rw) / 2, ry = h * 0.63;
     roundRect(cr, rx, ry, rw, rh, rh / 2);
     setLinear(cr, 0, ry, 0, ry + rh, {{0, hex(0x3ab0ff)}, {1, hex(0x0a4ac0)}});
     cairo_fill_preserve(cr);

@@ -16,6 +16,7 @@
 #include "assetgen/Audio.h"
 #include "assetgen/Canvas.h"
 #include "assetgen/Inventory.h"
+#include "assetgen/Mockup.h"
 #include "assetgen/Output.h"
 
 namespace fs = std::filesystem;
@@ -249,6 +250,9 @@ int main(int argc, char** argv) {
             }
             cs.write(stem(title) + ".png", contactSheet(title, fr, ps).png());
         });
+        std::map<std::string, const art::Surface*> byName;
+        for (size_t i = 0; i < ims.size(); ++i) byName[ims[i].name] = &pics[i];
+        for (auto& [name, pic] : mockups(byName)) cs.write(name, pic.png());
     }
 
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
