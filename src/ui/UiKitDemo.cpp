@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/files/FileUtils.h"
 #include "engine/node/Label.h"
 #include "engine/node/Scene.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -19,14 +20,22 @@ namespace uikit {
 
 namespace {
 
-// The art the showcase borrows from the title and setting screens.
-constexpr const char* kSheets[] = {"01_Title.plist", "09_Modalbase.plist"};
+// The art the showcase borrows from the title, setting and config screens, with the folder
+// each sheet sits in (used when the game's search paths are not set up).
+struct Sheet {
+    const char* name;
+    const char* folder;
+};
+constexpr Sheet kSheets[] = {{"01_Title.plist", "img/01_Title/"},
+                             {"00_Common_Dock.plist", "img/common/"},
+                             {"08_BasicMode.plist", "img/Slot/"},
+                             {"08_ConfigParts.plist", "img/Slot/"}};
 constexpr const char* kBtnFrame = "Title_Btn_Start.png";
 constexpr const char* kDefFrame = "Dock_Config.png";
 constexpr const char* kFileImage = "img/Icon/Icon_PALMORA.png";
 constexpr const char* kInnerBase = "BasicMode_Btn_S_Base.png";
 constexpr const char* kInnerNumber = "BasicMode_Num_1.png";
-constexpr const char* kInnerMark = "Config_Lock.png";
+constexpr const char* kInnerMark = "Config_Btn_S_LOCK.png";
 constexpr const char* kDisabledFrame = "Title_Btn_Btm_01.png";
 constexpr const char* kIndicatorFrame = "Title_Btn_Btm_03.png";
 constexpr const char* kCaptionFont = "OmePlus-mid_min.ttf";
@@ -62,7 +71,11 @@ void showIndicator(engine::Node* anyNode) {
 
 void addUiKitDemo(engine::Node* parent) {
     if (!parent) return;
-    for (const char* sheet : kSheets) engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    auto* fu = engine::FileUtils::getInstance();
+    for (const Sheet& sheet : kSheets) {
+        const std::string name = fu->isFileExist(sheet.name) ? sheet.name : std::string(sheet.folder) + sheet.name;
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(name);
+    }
 
     const engine::Size area = parent->getContentSize();
     const float w = area.width > 0 ? area.width : 768.0f;
