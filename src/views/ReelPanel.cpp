@@ -199,8 +199,12 @@ void ReelPanel::resumeReel() {
 
 void ReelPanel::ReelReset() {
     // Relative moves stack, so a drop still bouncing ends 100 below where it would rest.
+    // 100 px leaves the top edge of a full-height symbol picture inside the window, over the
+    // spinning strip: once down, the symbol is hidden until its next drop.
     for (Sprite* symbol : symbols_) {
-        symbol->runAction(MoveBy::create(kResetTime, {0, -kResetDistance}))->setTag(kSymbolMoveTag);
+        symbol->runAction(Sequence::create(MoveBy::create(kResetTime, {0, -kResetDistance}),
+                                           CallFuncN::create([](Node* n) { n->setOpacity(0); })))
+            ->setTag(kSymbolMoveTag);
     }
     runAction(Sequence::create(DelayTime::create(kResetTime), CallFunc::create([this] {
                                    if (delegate_) delegate_->didResetReel();

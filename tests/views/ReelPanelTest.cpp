@@ -213,7 +213,10 @@ TEST_F(ReelPanelTest, ResetMovesSymbolsOutAndCallsBackOnce) {
     driver.step(0.01f);
     ASSERT_EQ(probe->times.size(), 1u);
     EXPECT_NEAR(probe->times[0] - start, 0.06, 1e-6);
-    for (int reel = 0; reel < 3; ++reel) EXPECT_FLOAT_EQ(panel->getStopSymbol(reel)->getPositionY(), windowCentreY() - 100);
+    for (int reel = 0; reel < 3; ++reel) {
+        EXPECT_FLOAT_EQ(panel->getStopSymbol(reel)->getPositionY(), windowCentreY() - 100);
+        EXPECT_EQ(panel->getStopSymbol(reel)->getOpacity(), 0);  // no edge left in the window
+    }
     driver.advance(1.0f);
     EXPECT_EQ(probe->times.size(), 1u);
 }
@@ -246,6 +249,28 @@ TEST_F(ReelPanelTest, EverythingIsClippedToTheReelWindow) {
     // 27 strip pictures and 3 symbols, all drawn inside the clip; the stencil draws nothing.
     EXPECT_EQ(clippedQuads, 30);
     for (const DrawCommand& c : frame) EXPECT_GT(c.clipDepth + (c.kind != DrawCommand::Kind::TRIANGLES), 0);
+}
+
+TEST_F(ReelPanelTest, AutomaticGameDropsRightFromTheResetCallback) {
+    struct Auto : ReelPanelDelegate {
+        void didResetReel() override {
+            panel->QuicklyINOUT();
+            panel->Bound(3);
+        }
+        ReelPanel* panel = nullptr;
+    } automatic;
+    automatic.panel = panel;
+    panel->setDelegate(&automatic);
+    panel->Bound(3);
+    driver.advance(0.3f);
+    panel->ReelReset();
+    driver.advance(0.06f);
+    driver.advance(0.3f);
+    for (int reel = 0; reel < 3; ++reel) {
+        EXPECT_FLOAT_EQ(panel->getStopSymbol(reel)->getPositionY(), windowCentreY());
+        EXPECT_EQ(panel->getStopSymbol(reel)->getOpacity(), 255);
+        EXPECT_EQ(panel->getSpinStrip(reel)->getOpacity(), 0);
+    }
 }
 
 TEST_F(ReelPanelTest, ARemovedPanelNeverCallsBack) {
