@@ -165,6 +165,13 @@ void modalBackground(cairo_t* cr, int w, int h) {
     roundRect(cr, x + 8, y + 8, pw - 16, ph - 16, 24);
     setLinear(cr, 0, y, 0, y + ph, {{0, hex(0x142a6a, 0.97)}, {0.5, hex(0x0a1440, 0.96)}, {1, hex(0x060a24, 0.97)}});
     cairo_fill(cr);
+    // palm fronds in the upper corners
+    cairo_save(cr);
+    roundRect(cr, x + 8, y + 8, pw - 16, 90, 24);
+    cairo_clip(cr);
+    palmTree(cr, x + 30, y + 130, 120, 0.8, hex(0x1a3a8a, 0.7));
+    palmTree(cr, x + pw - 30, y + 130, 110, -0.8, hex(0x1a3a8a, 0.7));
+    cairo_restore(cr);
     // header band behind the title label (label centre 136 from the top)
     double by = 98, bh = 76;
     cairo_rectangle(cr, x + 8, by, pw - 16, bh);
@@ -187,13 +194,6 @@ void modalBackground(cairo_t* cr, int w, int h) {
     setColor(cr, hex(0x4a7ad8, 0.8));
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    // palm fronds in the upper corners
-    cairo_save(cr);
-    roundRect(cr, x + 8, y + 8, pw - 16, 90, 24);
-    cairo_clip(cr);
-    palmTree(cr, x + 30, y + 130, 120, 0.8, hex(0x1a3a8a, 0.7));
-    palmTree(cr, x + pw - 30, y + 130, 110, -0.8, hex(0x1a3a8a, 0.7));
-    cairo_restore(cr);
 }
 
 void tradeBackground(cairo_t* cr, int w, int h) {

@@ -226,6 +226,8 @@ int main(int argc, char** argv) {
     out.write("audio.json", js.str());
 
     ok &= copyAssets(args.assets, out);
+    // search-path folders with nothing generated into them yet (fonts come from the system)
+    for (const char* d : {"fonts", "img/Indicator_Parts"}) fs::create_directories(fs::path(args.out) / d, ec);
 
     // --- contact sheets ---
     if (!args.contact.empty()) {
