@@ -1,7 +1,7 @@
 // One frame of the demonstration scene at 768 x 1024 through the real SDL renderer, drawn
 // offscreen: the software renderer on a surface (what headless runs use), and, when a
 // display is there (DISPLAY set, e.g. under xvfb-run), the window's accelerated renderer
-// drawing into its frame texture on a hidden window.
+// on a hidden window, presented each frame.
 //
 // Idle CPU at 45 fps is a separate measurement of the running program, e.g.
 //   xvfb-run -s "-screen 0 1280x1024x24" build/palmora --demo --seconds 10 &
@@ -39,7 +39,7 @@ void runFrames(benchmark::State& state, SDL_Renderer* renderer, bool forWindow) 
         d->mainLoop(1.0f / 45);
         for (auto _ : state) {
             d->mainLoop(1.0f / 45);
-            if (forWindow) SDL_RenderFlush(renderer);
+            graphics.present();
         }
         // The scene cross-fades after 2 s of frames; keep every iteration on scene one.
         state.counters["triangles"] = graphics.lastFrameStats().triangles;

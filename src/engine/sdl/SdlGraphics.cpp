@@ -91,7 +91,6 @@ SdlGraphics::SdlGraphics(SDL_Renderer* renderer, bool forWindow)
 SdlGraphics::~SdlGraphics() {
     recentText_.clear();
     textCache_.clear();
-    if (target_) SDL_DestroyTexture(target_);
     link_->renderer = nullptr;  // textures still held elsewhere become empty shells
 }
 
@@ -184,19 +183,7 @@ SDL_BlendMode SdlGraphics::blendMode(BlendFunc b) {
 }
 
 void SdlGraphics::beginFrame(Size visible, Color4B clear) {
-    if (forWindow_) SDL_SetRenderTarget(renderer_, nullptr);
     SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
-    if (forWindow_ && outW_ > 0 && outH_ > 0) {
-        if (!target_ || targetW_ != outW_ || targetH_ != outH_) {
-            if (target_) SDL_DestroyTexture(target_);
-            target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
-            targetW_ = outW_;
-            targetH_ = outH_;
-            if (!target_) engine::log("no frame texture (%s): frames go straight to the window", SDL_GetError());
-            else SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
-        }
-        if (target_) SDL_SetRenderTarget(renderer_, target_);
-    }
     float vw = visible.width > 0 ? visible.width : 768, vh = visible.height > 0 ? visible.height : 1024;
     sx_ = static_cast<float>(outW_) / vw;
     sy_ = static_cast<float>(outH_) / vh;
@@ -289,16 +276,12 @@ void SdlGraphics::popClip() {
 }
 
 SDL_Surface* SdlGraphics::readFrame() {
-    const bool viaTarget = forWindow_ && target_;
-    int w = viaTarget ? targetW_ : 0, h = viaTarget ? targetH_ : 0;
-    if (!viaTarget) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (w <= 0 || h <= 0) return nullptr;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
-    if (viaTarget) SDL_SetRenderTarget(renderer_, target_);
-    int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
-    if (viaTarget) SDL_SetRenderTarget(renderer_, nullptr);
-    if (rc != 0) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
         engine::log("the frame cannot be read back: %s", SDL_GetError());
         SDL_FreeSurface(s);
         return nullptr;
@@ -315,16 +298,15 @@ bool SdlGraphics::captureFrame(const std::string& path) {
     return ok;
 }
 
-void SdlGraphics::presentAgain() {
-    if (!forWindow_) return;
-    SDL_SetRenderTarget(renderer_, nullptr);
-    if (target_) SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+void SdlGraphics::present() {
+    if (!forWindow_ || !framePending_) return;
     SDL_RenderPresent(renderer_);
+    framePending_ = false;
 }
 
 void SdlGraphics::endFrame() {
     clips_.clear();
-    if (forWindow_) presentAgain();
+    framePending_ = true;
     lastStats_ = stats_;
 }
 

@@ -6,8 +6,8 @@
 //    the nearest standard mode where it does not (the software renderer)
 //  - clip polygons cut the geometry itself (PolygonClip.h), nested by intersection
 //  - textures through SDL2_image, labels through TextRenderer with a small cache
-//  - a window's frames are drawn into a target texture, copied to the window and
-//    presented at endFrame, so the last frame can still be read back for a capture
+//  - a window's frame is presented by present(), after the director's frame, so a
+//    capture asked for in that frame still reads the finished back buffer
 //  - a whole-frame offset for the shake that stands in for vibration
 #include <SDL.h>
 
@@ -50,9 +50,9 @@ private:
 
 class SdlGraphics : public GraphicsBackend, public Renderer {
 public:
-    // Draws with `renderer` (not owned; it must outlive this object). forWindow: frames go
-    // through a target texture and are presented; otherwise they stay in the renderer's
-    // own surface (offscreen).
+    // Draws with `renderer` (not owned; it must outlive this object). forWindow: the
+    // renderer draws to a window and present() shows each frame; otherwise frames stay in
+    // the renderer's own surface (offscreen).
     SdlGraphics(SDL_Renderer* renderer, bool forWindow);
     ~SdlGraphics() override;
     SdlGraphics(const SdlGraphics&) = delete;
@@ -75,8 +75,8 @@ public:
     bool captureFrame(const std::string& fullPath) override;
     // A surface copy of the last frame drawn (ARGB8888), or null; the caller frees it.
     SDL_Surface* readFrame();
-    // Presents the last frame again (a window uncovered while the loop is stopped).
-    void presentAgain();
+    // Shows the frame drawn last (windows; the runner calls it after each director frame).
+    void present();
     // Pixels per design point of label textures; 0 follows the output (at least 1).
     void setTextScale(float scale) { textScale_ = scale; }
     // Moves the whole frame by this many design points (the vibration shake).
@@ -101,8 +101,7 @@ private:
     TextRenderer text_;
     bool customBlend_ = false;
     bool forWindow_ = false;
-    SDL_Texture* target_ = nullptr;
-    int targetW_ = 0, targetH_ = 0;
+    bool framePending_ = false;
     float textScale_ = 0;
     Vec2 frameOffset_;
 

@@ -190,6 +190,7 @@ struct Session {
     void frame(float dt) {
         updateShake();
         director->mainLoop(dt);
+        graphics->present();
         time += dt;
         ++frames;
         if (director->isQuitting()) quit = true;
@@ -211,9 +212,6 @@ struct Session {
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_MAXIMIZED: enterForeground(); break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); break;
-                    case SDL_WINDOWEVENT_EXPOSED:
-                        if (background || !director->isAnimating()) graphics->presentAgain();
-                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         ev->cancelAllTouches();
                         mouseDown = false;
