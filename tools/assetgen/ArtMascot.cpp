@@ -9,17 +9,17 @@ namespace art {
 
 namespace {
 
-void arm(cairo_t* cr, double sx, double angDeg, const RGBA& fur, const RGBA& line) {
+void arm(cairo_t* cr, double sx, double angDeg, const RGBA& fur, const RGBA& line, double len = 1.0) {
     cairo_save(cr);
     cairo_translate(cr, sx * 34, 18);
     cairo_rotate(cr, angDeg * M_PI / 180);
-    ellipse(cr, 0, 22, 11, 25);
+    ellipse(cr, 0, 22 * len, 11, 25 * len);
     setColor(cr, fur);
     cairo_fill_preserve(cr);
     setColor(cr, line);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    circle(cr, 0, 44, 11);
+    circle(cr, 0, 44 * len, 11);
     setColor(cr, hex(0xfff0d8));
     cairo_fill_preserve(cr);
     setColor(cr, line);
@@ -53,10 +53,12 @@ void figure(cairo_t* cr, Pose pose) {
     }
     // raised arms go behind the head
     double la = 18, ra = -18;
-    if (pose == Pose::Wave) ra = -138;
+    double raisedLen = 1.5;
+    if (pose == Pose::Wave) ra = -150;
     if (pose == Pose::Banzai) {
-        la = 138;
-        ra = -138;
+        la = 162;
+        ra = -162;
+        raisedLen = 1.9;
     }
     // body with an aloha shirt
     cairo_new_path(cr);
@@ -178,8 +180,8 @@ void figure(cairo_t* cr, Pose pose) {
         cairo_fill(cr);
     }
     // raised arms in front, beside the head
-    if (pose == Pose::Banzai) arm(cr, -1.15, la, fur, line);
-    if (pose != Pose::Stand) arm(cr, 1.15, ra, fur, line);
+    if (pose == Pose::Banzai) arm(cr, -1.15, la, fur, line, raisedLen);
+    if (pose != Pose::Stand) arm(cr, 1.15, ra, fur, line, raisedLen);
     // hibiscus in the mane
     hibiscusPetals(cr, 40, -84, 20, -30);
     setRadial(cr, 40, -84, 2, 20, {{0, hex(0xfff0a0)}, {0.3, hex(0xff6a8a)}, {1, hex(0xe0103a)}});
