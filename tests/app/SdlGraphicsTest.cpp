@@ -139,6 +139,44 @@ TEST_F(Offscreen, TexturesAreTintedByTheirVerticesAndCaptured) {
     rmdir(png.substr(0, png.rfind('/')).c_str());
 }
 
+TEST_F(Offscreen, DeferredFramesGiveTheSamePixelsWhenReadBack) {
+    const std::string png = writeWhitePng(8, 8);
+    auto draw = [&](TexturePtr tex) {
+        gfx_->beginFrame({200, 200}, {10, 20, 30, 255});
+        gfx_->pushClip({{20, 20}, {180, 20}, {100, 180}});
+        quad(0, 0, 200, 200, {255, 120, 0, 255}, tex.get());
+        gfx_->popClip();
+        quad(0, 0, 40, 40, {0, 0, 255, 128});
+        gfx_->endFrame();
+    };
+    draw(gfx_->loadTexture(png));
+    SDL_Surface* direct = gfx_->readFrame();
+    SDL_FillRect(surface_, nullptr, 0);
+
+    gfx_->setDeferredDrawing(true);
+    TexturePtr tex = gfx_->loadTexture(png);
+    draw(tex);
+    tex.reset();  // the sprite went at the end of the frame; its picture is still in the frame
+    EXPECT_EQ(at(100, 100).r, 0);                // nothing rasterised yet...
+    SDL_Surface* deferred = gfx_->readFrame();  // ...until the frame is read back
+    ASSERT_TRUE(direct && deferred);
+    int differing = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) {
+            Rgba a = pixel(direct, x, y), b = pixel(deferred, x, y);
+            differing += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(pixel(deferred, 100, 100).r, 250);
+    EXPECT_EQ(pixel(deferred, 5, 5).r, 10);  // the clear colour outside the clip
+    SDL_FreeSurface(direct);
+    SDL_FreeSurface(deferred);
+    gfx_->beginFrame({200, 200}, {0, 0, 0, 255});  // the old picture goes now
+    gfx_->endFrame();
+    unlink(png.c_str());
+    rmdir(png.substr(0, png.rfind('/')).c_str());
+}
+
 TEST_F(Offscreen, UnreadableImagesGiveNoTexture) {
     EXPECT_EQ(gfx_->loadTexture("/nonexistent/nothing.png"), nullptr);
     char templ[] = "/tmp/palmora-bad-XXXXXX";

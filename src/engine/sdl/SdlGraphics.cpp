@@ -62,9 +62,13 @@ SdlTexture::SdlTexture(std::shared_ptr<RendererLink> link, SDL_Texture* tex, int
     : link_(std::move(link)), tex_(tex), w_(w), h_(h) {}
 
 SdlTexture::~SdlTexture() {
-    // After the renderer is gone SDL has already freed every texture it made.
-    if (link_->renderer && tex_) SDL_DestroyTexture(tex_);
-    if (link_->renderer && premul_) SDL_DestroyTexture(premul_);
+    // After the renderer is gone SDL has already freed every texture it made. While frames
+    // are recorded, a texture may still be named by the frame: it goes at the next frame.
+    for (SDL_Texture* t : {tex_, premul_}) {
+        if (!link_->renderer || !t) continue;
+        if (link_->deferDestroy) link_->graveyard.push_back(t);
+        else SDL_DestroyTexture(t);
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -91,6 +95,8 @@ SdlGraphics::SdlGraphics(SDL_Renderer* renderer, bool forWindow)
 SdlGraphics::~SdlGraphics() {
     recentText_.clear();
     textCache_.clear();
+    for (SDL_Texture* t : link_->graveyard) SDL_DestroyTexture(t);
+    link_->graveyard.clear();
     link_->renderer = nullptr;  // textures still held elsewhere become empty shells
 }
 
@@ -190,10 +196,66 @@ void SdlGraphics::beginFrame(Size visible, Color4B clear) {
     visibleH_ = vh;
     clips_.clear();
     stats_ = {};
+    clear_ = clear;
+    for (SDL_Texture* t : link_->graveyard) SDL_DestroyTexture(t);
+    link_->graveyard.clear();
+    if (deferred_) {
+        frameXY_.clear();
+        frameColors_.clear();
+        frameUV_.clear();
+        frameIndices_.clear();
+        commands_.clear();
+        rasterized_ = false;
+        return;
+    }
+    clearOutput();
+}
+
+void SdlGraphics::clearOutput() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
     SDL_RenderClear(renderer_);
+}
+
+void SdlGraphics::setDeferredDrawing(bool deferred) {
+    deferred_ = deferred;
+    link_->deferDestroy = deferred;
+    rasterized_ = false;
+}
+
+void SdlGraphics::submit(SDL_Texture* tex, SDL_BlendMode mode, const uint16_t* indices, int indexCount) {
+    const int n = static_cast<int>(xy_.size());
+    if (!deferred_) {
+        if (tex) SDL_SetTextureBlendMode(tex, mode);
+        else SDL_SetRenderDrawBlendMode(renderer_, mode);
+        SDL_RenderGeometryRaw(renderer_, tex, &xy_[0].x, sizeof(SDL_FPoint), colors_.data(), sizeof(SDL_Color),
+                              tex ? &uv_[0].x : nullptr, sizeof(SDL_FPoint), n, indices, indexCount, indices ? 2 : 0);
+        return;
+    }
+    Command c{tex, mode, frameXY_.size(), static_cast<size_t>(n), frameIndices_.size(),
+              static_cast<size_t>(indices ? indexCount : 0)};
+    frameXY_.insert(frameXY_.end(), xy_.begin(), xy_.end());
+    frameColors_.insert(frameColors_.end(), colors_.begin(), colors_.end());
+    frameUV_.insert(frameUV_.end(), uv_.begin(), uv_.end());
+    if (indices) frameIndices_.insert(frameIndices_.end(), indices, indices + indexCount);
+    commands_.push_back(c);
+}
+
+void SdlGraphics::rasterize() {
+    if (!deferred_ || rasterized_) return;
+    clearOutput();
+    for (const Command& c : commands_) {
+        if (c.texture) SDL_SetTextureBlendMode(c.texture, c.mode);
+        else SDL_SetRenderDrawBlendMode(renderer_, c.mode);
+        SDL_RenderGeometryRaw(renderer_, c.texture, &frameXY_[c.firstVertex].x, sizeof(SDL_FPoint),
+                              &frameColors_[c.firstVertex], sizeof(SDL_Color),
+                              c.texture ? &frameUV_[c.firstVertex].x : nullptr, sizeof(SDL_FPoint),
+                              static_cast<int>(c.vertexCount), c.indexCount ? &frameIndices_[c.firstIndex] : nullptr,
+                              static_cast<int>(c.indexCount), c.indexCount ? 2 : 0);
+    }
+    SDL_RenderFlush(renderer_);
+    rasterized_ = true;
 }
 
 void SdlGraphics::drawTriangles(const Texture* texture, const Vertex* v, int vertexCount, const uint16_t* indices,
@@ -205,8 +267,6 @@ void SdlGraphics::drawTriangles(const Texture* texture, const Vertex* v, int ver
     const bool premul = tex && customBlend_ && wantsPremultiplied(blend);
     SDL_Texture* sdlTex = tex ? (premul ? premultiplied(tex) : tex->sdl()) : nullptr;
     const SDL_BlendMode mode = blendMode(blend);
-    if (sdlTex) SDL_SetTextureBlendMode(sdlTex, mode);
-    else SDL_SetRenderDrawBlendMode(renderer_, mode);
 
     xy_.clear();
     colors_.clear();
@@ -235,13 +295,12 @@ void SdlGraphics::drawTriangles(const Texture* texture, const Vertex* v, int ver
             emit(s.pos.x, s.pos.y, s.color.r, s.color.g, s.color.b, s.color.a, s.uv.x, s.uv.y);
         }
         if (indices && indexCount > 0) {
-            SDL_RenderGeometryRaw(renderer_, sdlTex, &xy_[0].x, sizeof(SDL_FPoint), colors_.data(), sizeof(SDL_Color),
-                                  sdlTex ? &uv_[0].x : nullptr, sizeof(SDL_FPoint), vertexCount, indices, indexCount,
-                                  2);
+            for (int i = 0; i < indexCount; ++i)
+                if (indices[i] >= vertexCount) return;  // a broken mesh draws nothing
+            submit(sdlTex, mode, indices, indexCount);
             triangles = indexCount / 3;
         } else {
-            SDL_RenderGeometryRaw(renderer_, sdlTex, &xy_[0].x, sizeof(SDL_FPoint), colors_.data(), sizeof(SDL_Color),
-                                  sdlTex ? &uv_[0].x : nullptr, sizeof(SDL_FPoint), vertexCount, nullptr, 0, 0);
+            submit(sdlTex, mode, nullptr, 0);
             triangles = vertexCount / 3;
         }
     } else {
@@ -256,9 +315,7 @@ void SdlGraphics::drawTriangles(const Texture* texture, const Vertex* v, int ver
         }
         if (clipOut_.empty()) return;
         for (const ClipVertex& c : clipOut_) emit(c.x, c.y, c.r, c.g, c.b, c.a, c.u, c.v);
-        SDL_RenderGeometryRaw(renderer_, sdlTex, &xy_[0].x, sizeof(SDL_FPoint), colors_.data(), sizeof(SDL_Color),
-                              sdlTex ? &uv_[0].x : nullptr, sizeof(SDL_FPoint), static_cast<int>(xy_.size()), nullptr,
-                              0, 0);
+        submit(sdlTex, mode, nullptr, 0);
         triangles = static_cast<int>(clipOut_.size() / 3);
     }
     ++stats_.drawCalls;
@@ -276,6 +333,7 @@ void SdlGraphics::popClip() {
 }
 
 SDL_Surface* SdlGraphics::readFrame() {
+    rasterize();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (w <= 0 || h <= 0) return nullptr;

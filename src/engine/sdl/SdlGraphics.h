@@ -9,6 +9,8 @@
 //  - a window's frame is presented by present(), after the director's frame, so a
 //    capture asked for in that frame still reads the finished back buffer
 //  - a whole-frame offset for the shake that stands in for vibration
+//  - deferred drawing (headless): frames are recorded, and only a frame that is read back
+//    is rasterised, so scripted runs go much faster than real time with the same pixels
 #include <SDL.h>
 
 #include <functional>
@@ -29,6 +31,8 @@ namespace engine::sdl {
 // owners (caches, nodes) hold harmless shells.
 struct RendererLink {
     SDL_Renderer* renderer = nullptr;
+    bool deferDestroy = false;             // frames are recorded: textures go at the next frame
+    std::vector<SDL_Texture*> graveyard;
 };
 
 class SdlTexture : public Texture {
@@ -79,6 +83,9 @@ public:
     void present();
     // Pixels per design point of label textures; 0 follows the output (at least 1).
     void setTextScale(float scale) { textScale_ = scale; }
+    // Record frames and rasterise one only when it is read back (offscreen runs).
+    void setDeferredDrawing(bool deferred);
+    bool isDeferredDrawing() const { return deferred_; }
     // Moves the whole frame by this many design points (the vibration shake).
     void setFrameOffset(Vec2 offset) { frameOffset_ = offset; }
 
@@ -95,6 +102,9 @@ public:
 private:
     SDL_BlendMode blendMode(BlendFunc blend);
     SDL_Texture* premultiplied(const SdlTexture* tex);
+    void submit(SDL_Texture* tex, SDL_BlendMode mode, const uint16_t* indices, int indexCount);
+    void clearOutput();
+    void rasterize();
 
     SDL_Renderer* renderer_;
     std::shared_ptr<RendererLink> link_;
@@ -102,6 +112,9 @@ private:
     bool customBlend_ = false;
     bool forWindow_ = false;
     bool framePending_ = false;
+    bool deferred_ = false;
+    bool rasterized_ = false;
+    Color4B clear_{0, 0, 0, 255};
     float textScale_ = 0;
     Vec2 frameOffset_;
 
@@ -114,6 +127,17 @@ private:
     std::vector<SDL_FPoint> xy_;
     std::vector<SDL_Color> colors_;
     std::vector<SDL_FPoint> uv_;
+
+    // The recorded frame (deferred drawing).
+    struct Command {
+        SDL_Texture* texture;
+        SDL_BlendMode mode;
+        size_t firstVertex, vertexCount, firstIndex, indexCount;
+    };
+    std::vector<Command> commands_;
+    std::vector<SDL_FPoint> frameXY_, frameUV_;
+    std::vector<SDL_Color> frameColors_;
+    std::vector<uint16_t> frameIndices_;
 
     // Label textures by request; the most recent stay alive even when no label holds them.
     struct TextKeyHash {

@@ -428,6 +428,7 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp) {
     int exitCode = 0;
     {
         SdlGraphics graphics(s.renderer, !opt.headless);
+        graphics.setDeferredDrawing(opt.headless);  // only captured frames are rasterised
         s.graphics = &graphics;
 
         std::unique_ptr<AudioPlayer> audio;
