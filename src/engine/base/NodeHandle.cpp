@@ -2,14 +2,15 @@
 
 namespace engine {
 
+// Never destroyed: nodes owned by other statics may be released during exit.
 std::vector<NodeRegistry::Slot>& NodeRegistry::slots() {
-    static std::vector<Slot> s(1);  // slot 0 stays empty so a zero handle is null
-    return s;
+    static auto* s = new std::vector<Slot>(1);  // slot 0 stays empty so a zero handle is null
+    return *s;
 }
 
 std::vector<uint32_t>& NodeRegistry::freeList() {
-    static std::vector<uint32_t> f;
-    return f;
+    static auto* f = new std::vector<uint32_t>();
+    return *f;
 }
 
 NodeHandle NodeRegistry::acquire(Node* node) {
