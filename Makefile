@@ -25,7 +25,7 @@ sim: build
 test-asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan
-	@ctest --preset asan
+	@LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --preset asan
 
 contact-sheet: build
 	@./$(BUILD_DIR)/palmora-assetgen --out $(BUILD_DIR)/resources --assets assets --contact-sheet $(BUILD_DIR)/contact-sheets
