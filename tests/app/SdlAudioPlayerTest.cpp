@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -148,6 +149,21 @@ TEST_F(MixerPlayer, ManyEffectsAtOnce) {
     for (int i = 0; i < 40; ++i) ids.push_back(player_->play2d(longClip_));
     for (int id : ids) EXPECT_EQ(player_->getState(id), State::PLAYING);
     EXPECT_GE(player_->channelCount(), 40);
+}
+
+TEST_F(MixerPlayer, OggVorbisPlaysAsEffectAndAsMusic) {
+    const char* src = std::getenv("PALMORA_SOURCE_DIR");
+    const std::string ogg = std::string(src ? src : ".") + "/tests/app/fixtures/tone.ogg";
+    EXPECT_NEAR(player_->getDuration(ogg), 0.25f, 0.02f);
+    const int music = player_->play2d(ogg, true);
+    EXPECT_TRUE(player_->isOnMusicStream(music));
+    bool done = false;
+    const int effect = player_->play2d(ogg);
+    ASSERT_NE(effect, AudioPlayer::INVALID_AUDIO_ID);
+    player_->setFinishCallback(effect, [&](int, const std::string&) { done = true; });
+    pumpUntil([&] { return done; });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(player_->getState(music), State::PLAYING);  // the loop goes on
 }
 
 TEST_F(MixerPlayer, LengthsMissingFilesAndStaleIds) {
