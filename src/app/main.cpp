@@ -5,14 +5,15 @@
 
 #include "app/DemoApp.h"
 #include "engine/sdl/SdlRunner.h"
+#include "scenes/GameApp.h"
 
 namespace {
 
 // The one place that decides which application runs.
 std::unique_ptr<engine::Application> makeApplication(const engine::sdl::RunOptions& options) {
+    // The demonstration stays for engine work.
     if (options.demo) return std::make_unique<DemoApp>();
-    // The game's screens are not there yet: the demonstration stands in for them.
-    return std::make_unique<DemoApp>();
+    return std::make_unique<GameApp>();
 }
 
 }  // namespace
