@@ -17,6 +17,8 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core fontconfig
   # headless screenshots of a real window
   xvfb xauth
+  # opening links and the share page in the system browser
+  xdg-utils
 )
 
 missing=()

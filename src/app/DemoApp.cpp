@@ -142,6 +142,7 @@ std::unique_ptr<Scene> createFirstScene(const DemoImages& images) {
     auto keys = EventListenerKeyboard::create();
     keys->onKeyPressed = [dot, img](KeyCode k, Event*) {
         if (k == KeyCode::KEY_U) openUiKit(*img);
+        if (k == KeyCode::KEY_V) NativeBridge::Vibrate(400);
         if (k != KeyCode::KEY_SPACE) return;
         dot->clear();
         dot->drawDot({0, 0}, 16, {1, 0, 1, 1});

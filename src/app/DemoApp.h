@@ -13,7 +13,8 @@
 //   y 110    two centred lines of Japanese with a line height
 //   bottom   translucent bar with the version
 // A touch puts a cyan dot where the finger is (and beeps); SPACE turns it magenta;
-// U opens the UI kit's showcase (any key comes back).
+// V vibrates (a controller's rumble, else a shake); U opens the UI kit's showcase (any
+// key comes back).
 // After 2 s it cross-fades (1 s) to scene two, a green gradient, and back after 4 s more.
 #include <memory>
 

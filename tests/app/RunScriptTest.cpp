@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/sdl/SdlRunner.h"
 
 using engine::KeyCode;
@@ -133,4 +135,18 @@ TEST(Runner, WindowFitsTheDisplayAtTheDesignAspect) {
     engine::sdl::defaultWindowSize(600, 2000, &w, &h);
     EXPECT_LE(w, 570);
     EXPECT_NEAR(static_cast<double>(w) / h, 0.75, 0.01);
+}
+
+TEST(Runner, VibrationShakeStaysSmallAndDiesOut) {
+    float biggest = 0;
+    for (int i = 0; i < 400; ++i) {
+        engine::Vec2 o = engine::sdl::shakeOffset(i / 1000.0, 0.4);
+        biggest = std::max(biggest, o.length());
+        EXPECT_LE(o.length(), 6.01f);
+    }
+    EXPECT_GT(biggest, 2.0f);  // it is felt
+    const float late = engine::sdl::shakeOffset(0.39, 0.4).length();
+    EXPECT_LT(late, 0.05f);  // and decays to nothing
+    for (double t : {-0.1, 0.4, 1.0}) EXPECT_EQ(engine::sdl::shakeOffset(t, 0.4), (engine::Vec2{0, 0}));
+    EXPECT_EQ(engine::sdl::shakeOffset(0.1, 0), (engine::Vec2{0, 0}));
 }

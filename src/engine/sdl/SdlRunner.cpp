@@ -29,7 +29,6 @@ namespace engine::sdl {
 namespace {
 
 constexpr float kDesignW = 768, kDesignH = 1024;
-constexpr float kShakePoints = 6;  // amplitude of the vibration shake at its start
 
 volatile std::sig_atomic_t g_stop = 0;
 void onSignal(int) { g_stop = 1; }
@@ -148,10 +147,7 @@ struct Session {
             shakeLength = 0;
             return;
         }
-        const double k = 1.0 - t / shakeLength;
-        const double amp = kShakePoints * k * k;
-        graphics->setFrameOffset({static_cast<float>(amp * std::sin(t * 2 * M_PI * 21)),
-                                  static_cast<float>(amp * 0.6 * std::cos(t * 2 * M_PI * 27))});
+        graphics->setFrameOffset(shakeOffset(t, shakeLength));
     }
 
     void runSteps(double now) {
@@ -332,6 +328,14 @@ bool readFile(const std::string& path, std::string* out) {
 }
 
 }  // namespace
+
+Vec2 shakeOffset(double t, double length) {
+    constexpr double kPoints = 6;  // amplitude at the start: felt, not disorienting
+    if (length <= 0 || t < 0 || t >= length) return {0, 0};
+    const double k = 1.0 - t / length;
+    const double amp = kPoints * k * k;
+    return {static_cast<float>(amp * std::sin(t * 2 * M_PI * 21)), static_cast<float>(amp * 0.6 * std::cos(t * 2 * M_PI * 27))};
+}
 
 std::string findResourceRoot() {
     if (const char* env = std::getenv("PALMORA_RESOURCES"); env && *env) return env;

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/base/Application.h"
+#include "engine/base/Types.h"
 #include "engine/sdl/RunScript.h"
 
 namespace engine::sdl {
@@ -29,6 +30,10 @@ int runApplication(const RunOptions& options, const AppFactory& makeApp);
 
 // $PALMORA_RESOURCES, else resources/ beside the running program.
 std::string findResourceRoot();
+
+// The vibration shake: the frame's offset in design points t seconds into a shake of
+// `length` seconds; it decays to nothing at the end.
+Vec2 shakeOffset(double t, double length);
 
 // The window size for a display's usable height: 85% of it, at the 768:1024 aspect.
 void defaultWindowSize(int usableWidth, int usableHeight, int* width, int* height);
