@@ -119,9 +119,12 @@ struct Session {
         if (pw > 0 && ph > 0) director->setFrameSize(static_cast<float>(pw), static_cast<float>(ph));
     }
 
-    void enterBackground() {
-        if (background) return;
+    void enterBackground(bool closing = false) {
+        // The window manager's hide/show pair while the window first appears is no visit
+        // to the background: nothing counts before the first frame.
+        if (background || (frames == 0 && !closing)) return;
         background = true;
+        engine::log("to the background at %.2f s", time);
         director->getEventDispatcher()->cancelAllTouches();
         mouseDown = false;
         fingers.clear();
@@ -129,8 +132,9 @@ struct Session {
     }
 
     void enterForeground() {
-        if (!background) return;
+        if (!background || frames == 0) return;
         background = false;
+        engine::log("back to the foreground at %.2f s", time);
         app->applicationWillEnterForeground();
     }
 
@@ -482,7 +486,7 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp) {
             if (s.pendingShots > 0 && !g_stop) s.frame(static_cast<float>(s.director->getAnimationInterval()));
             engine::log("ran %llu frames in %.2f s of game time", static_cast<unsigned long long>(s.frames), s.time);
             // Closing never loses play: the background step saves.
-            s.enterBackground();
+            s.enterBackground(true);
             if (s.failedShots > 0) exitCode = 1;
             if (opt.strictAssets && engine::missingAssetCount() > 0) {
                 engine::log("%d missing asset(s) during the run", engine::missingAssetCount());
