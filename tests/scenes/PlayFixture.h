@@ -53,6 +53,8 @@ protected:
     }
 
     virtual uint64_t seed() const { return 7; }
+    // A test may install its own graphics backend here, before the scene is built.
+    virtual void driverCreated() {}
 
     // A new visit at a setting, then the play scene on it.
     void openVisit(int setting = 1) {
@@ -65,6 +67,7 @@ protected:
         machine::Visit::resume();
         driver.reset();  // the old driver resets the director when it goes
         driver = std::make_unique<engine::HeadlessDriver>();
+        driverCreated();
         driver->runWithScene(GameScene::createScene());
         driver->step(0);
         scene = dynamic_cast<GameScene*>(driver->runningScene()->getChildren().at(0));
