@@ -1,11 +1,10 @@
 #include "data/CoinLog.h"
 
 namespace {
-CoinLog* s_instance = nullptr;
 constexpr const char* kProbeKey = "000";
 }  // namespace
 
-CoinLog* CoinLog::getIns() {
+CoinLog* CoinLog::createIns() {
     if (!s_instance) {
         s_instance = new CoinLog();
         s_instance->init();

@@ -5,12 +5,12 @@
 
 #include "data/StoreFile.h"
 
-class CoinLog {
+class CoinLog final {
 public:
     // The log takes one point per this many games of a visit.
     static constexpr int kGamesPerPoint = 50;
 
-    static CoinLog* getIns();
+    static CoinLog* getIns() { return s_instance ? s_instance : createIns(); }
 
     virtual ~CoinLog() = default;
     CoinLog(const CoinLog&) = delete;
@@ -34,6 +34,8 @@ protected:
     CoinLog() = default;
 
 private:
+    static CoinLog* createIns();
+    static inline CoinLog* s_instance = nullptr;
     datastore::StoreFile file_{"File_Coin_Data.plist"};
     std::vector<int> log_;
 };

@@ -3,7 +3,6 @@
 #include <ctime>
 
 namespace {
-HistoryData* s_instance = nullptr;
 constexpr const char* kProbeKey = "data_0";
 }  // namespace
 
@@ -23,7 +22,7 @@ const HistoryData::Entry HistoryData::kEntries[] = {
     {"LOGINDAY", &HistoryData::LoginDay},
 };
 
-HistoryData* HistoryData::getIns() {
+HistoryData* HistoryData::createIns() {
     if (!s_instance) {
         s_instance = new HistoryData();
         s_instance->init();

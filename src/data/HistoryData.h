@@ -5,9 +5,9 @@
 
 #include "data/StoreFile.h"
 
-class HistoryData {
+class HistoryData final {
 public:
-    static HistoryData* getIns();
+    static HistoryData* getIns() { return s_instance ? s_instance : createIns(); }
 
     virtual ~HistoryData() = default;
     HistoryData(const HistoryData&) = delete;
@@ -65,6 +65,8 @@ protected:
     HistoryData() = default;
 
 private:
+    static HistoryData* createIns();
+    static inline HistoryData* s_instance = nullptr;
     struct Entry {
         const char* key;
         int HistoryData::*field;

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <climits>
-#include <span>
 
 #include "data/HistoryData.h"
 #include "data/MissionData.h"
@@ -54,10 +53,22 @@ constexpr int kReviewMission = 96;
 constexpr int kHeitenReviewMission = 97;
 constexpr int kHeitenReviewLever = 2;
 
-void clearReached(int firstMission, std::span<const int> thresholds, int value) {
-    MissionData* missions = MissionData::getIns();
-    for (size_t i = 0; i < thresholds.size(); ++i)
-        if (value >= thresholds[i]) missions->setClearNum(firstMission + static_cast<int>(i));
+template <size_t N>
+constexpr bool ascending(const std::array<int, N>& a) {
+    for (size_t i = 1; i < N; ++i)
+        if (a[i] <= a[i - 1]) return false;
+    return true;
+}
+static_assert(ascending(kTotalGame) && ascending(kLoginDays) && ascending(kKadou) && ascending(kAllBig) &&
+              ascending(kAllReg) && ascending(kRenchanMax) && ascending(kPlusMedal) && ascending(kMinusMedal));
+
+// The rows run every game and are soon all cleared, so a full row is one mask test. The
+// thresholds rise, so the first one not reached ends the row.
+template <size_t N>
+void clearReached(int firstMission, const std::array<int, N>& thresholds, int value) {
+    MissionData& missions = *MissionData::getIns();
+    if (missions.allCleared(firstMission, static_cast<int>(N))) return;
+    for (size_t i = 0; i < N && value >= thresholds[i]; ++i) missions.setClearNum(firstMission + static_cast<int>(i));
 }
 
 }  // namespace
@@ -132,6 +143,5 @@ void MissionChecker::CheckReview() {
     }
 }
 
-void MissionChecker::pop() { MissionAnnouncer::getIns()->MissionChecker(); }
 
 void MissionChecker::ActiveMissionReset() { MissionAnnouncer::getIns()->setActiveMission(false); }

@@ -3,6 +3,8 @@
 // condition holds; clearing is idempotent, so a check may run any number of times.
 #include <string_view>
 
+#include "data/MissionPopDelegate.h"
+
 class MissionChecker {
 public:
     static void CheckTotalGame();       // 1-10: lifetime games
@@ -20,6 +22,11 @@ public:
     // Back in the foreground: the review missions 96 and 97 (and lever kind 2).
     static void CheckReview();
 
-    static void pop();                  // announce the next pending item
+    // Announce the next pending item. Called after every game; without a presenter (the
+    // simulator, the tests) nothing can be shown, which is answered inline.
+    static void pop() {
+        MissionAnnouncer* announcer = MissionAnnouncer::getIns();
+        if (announcer->getPresenter()) announcer->MissionChecker();
+    }
     static void ActiveMissionReset();   // a popup that vanished with its scene blocks nothing
 };

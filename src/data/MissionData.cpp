@@ -1,6 +1,7 @@
 #include "data/MissionData.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 
 #include "data/RootData.h"
@@ -8,7 +9,6 @@
 #include "engine/files/FileUtils.h"
 
 namespace {
-MissionData* s_instance = nullptr;
 constexpr const char* kProbeKey = "000";
 constexpr const char* kStar = "STAR";
 
@@ -19,7 +19,7 @@ std::string catalogueKey(int n) {  // "M001" .. "M100"
 }
 }  // namespace
 
-MissionData* MissionData::getIns() {
+MissionData* MissionData::createIns() {
     if (!s_instance) {
         s_instance = new MissionData();
         s_instance->init();
@@ -64,7 +64,7 @@ bool MissionData::canOpenPlist() { return file_.probe(kProbeKey); }
 void MissionData::CreateNewData() { Reset(); }
 
 void MissionData::Reset() {
-    flags_.assign(kMissionCount, false);
+    clearFlags();
     Save();
 }
 
@@ -72,32 +72,25 @@ void MissionData::Load() {
     auto root = file_.read();
     if (!root) return;
     // Always 100 flags, so a short file cannot leave a mission without one.
-    flags_.assign(kMissionCount, false);
+    clearFlags();
     const int n = std::min(static_cast<int>(root->size()), kMissionCount);
-    for (int i = 0; i < n; ++i) flags_[i] = datastore::readBool(*root, datastore::indexKey(i).c_str());
+    for (int i = 0; i < n; ++i)
+        if (datastore::readBool(*root, datastore::indexKey(i).c_str())) setFlag(i);
 }
 
 void MissionData::Save() {
     engine::ValueMap root;
-    for (int i = 0; i < kMissionCount; ++i) root[datastore::indexKey(i)] = engine::Value(bool(flags_[i]));
+    for (int i = 0; i < kMissionCount; ++i) root[datastore::indexKey(i)] = engine::Value(flag(i));
     file_.write(root);
 }
 
-bool MissionData::isMissonNum(int n) const {
-    if (n < 1 || n > kMissionCount) return false;
-    return flags_[n - 1];
-}
-
-void MissionData::setClearNum(int n) {
-    if (n < 1 || n > kMissionCount || flags_[n - 1]) return;
+void MissionData::clearNew(int n) {
     RootData::getIns()->addKeihin(datastore::readInt(getMissionList(n), kStar));
     pending_.push_back(n);
-    flags_[n - 1] = true;
+    setFlag(n - 1);
 }
 
-int MissionData::getAchievement() const {
-    return static_cast<int>(std::count(flags_.begin(), flags_.end(), true));
-}
+int MissionData::getAchievement() const { return std::popcount(bits_[0]) + std::popcount(bits_[1]); }
 
 engine::ValueMap MissionData::getMissionList(int n) const {
     auto it = catalogue_.find(catalogueKey(n));

@@ -1,17 +1,17 @@
 #pragma once
 // Mission clear flags (saved in "File_Mission_Data.plist" under "000".."099"), the
 // catalogue read from the asset "Mission.plist", and the missions waiting to be announced.
+#include <cstdint>
 #include <deque>
-#include <vector>
 
 #include "data/StoreFile.h"
 #include "engine/files/Value.h"
 
-class MissionData {
+class MissionData final {
 public:
     static constexpr int kMissionCount = 100;
 
-    static MissionData* getIns();
+    static MissionData* getIns() { return s_instance ? s_instance : createIns(); }
 
     virtual ~MissionData() = default;
     MissionData(const MissionData&) = delete;
@@ -24,10 +24,20 @@ public:
     virtual void Save();
     virtual void Reset();
 
-    bool isMissonNum(int n) const;  // cleared? (missions 1..100; anything else: false)
+    // Cleared? (missions 1..100; anything else: false)
+    bool isMissonNum(int n) const { return n >= 1 && n <= kMissionCount && flag(n - 1); }
     // Clears mission n once: pays its "STAR" in special prizes and queues its announcement.
-    // No save.
-    void setClearNum(int n);
+    // No save. The checks run every game and mostly find the mission cleared long ago, so
+    // that answer stays inline.
+    void setClearNum(int n) {
+        if (n < 1 || n > kMissionCount || flag(n - 1)) return;
+        clearNew(n);
+    }
+    // Whether every mission first .. first + count - 1 is cleared (all within 1..100).
+    bool allCleared(int first, int count) const {
+        const uint64_t lo = rangeMask(first - 1, count, 0), hi = rangeMask(first - 1, count, 64);
+        return (bits_[0] & lo) == lo && (bits_[1] & hi) == hi;
+    }
     int getAchievement() const;  // cleared missions (= percent with 100 missions)
     // Catalogue entry "M%03d" of n ("TITLE", "STAR"); empty when missing.
     engine::ValueMap getMissionList(int n) const;
@@ -46,10 +56,23 @@ protected:
     MissionData() = default;
 
 private:
+    static MissionData* createIns();
+    static inline MissionData* s_instance = nullptr;
     void loadCatalogue();
+    void clearNew(int n);
+    void clearFlags() { bits_[0] = bits_[1] = 0; }
+    bool flag(int i) const { return bits_[i >> 6] >> (i & 63) & 1u; }
+    void setFlag(int i) { bits_[i >> 6] |= uint64_t{1} << (i & 63); }
+    // The bits of indices begin .. begin + count - 1 that fall in the word starting at base.
+    static constexpr uint64_t rangeMask(int begin, int count, int base) {
+        uint64_t m = 0;
+        for (int i = begin; i < begin + count; ++i)
+            if (i >= base && i < base + 64) m |= uint64_t{1} << (i - base);
+        return m;
+    }
 
     datastore::StoreFile file_{"File_Mission_Data.plist"};
-    std::vector<bool> flags_ = std::vector<bool>(kMissionCount, false);
+    uint64_t bits_[2] = {0, 0};  // mission n is bit n - 1
     std::deque<int> pending_;
     engine::ValueMap catalogue_;
 };

@@ -3,11 +3,7 @@
 #include "data/MissionData.h"
 #include "data/RootData.h"
 
-namespace {
-MissionAnnouncer* s_instance = nullptr;
-}
-
-MissionAnnouncer* MissionAnnouncer::getIns() {
+MissionAnnouncer* MissionAnnouncer::createIns() {
     if (!s_instance) s_instance = new MissionAnnouncer();
     return s_instance;
 }

@@ -27,9 +27,9 @@ public:
     virtual void showLeverPop(int kind, MissionPopDelegate* delegate) = 0;
 };
 
-class MissionAnnouncer : public MissionPopDelegate {
+class MissionAnnouncer final : public MissionPopDelegate {
 public:
-    static MissionAnnouncer* getIns();
+    static MissionAnnouncer* getIns() { return s_instance ? s_instance : createIns(); }
 
     // The presenter is not owned. Without one nothing is shown and the queues wait.
     void setPresenter(MissionPopupPresenter* presenter) { presenter_ = presenter; }
@@ -46,6 +46,8 @@ public:
     static void destroyInstanceForTesting();
 
 private:
+    static MissionAnnouncer* createIns();
+    static inline MissionAnnouncer* s_instance = nullptr;
     MissionPopupPresenter* presenter_ = nullptr;
     bool activeMission_ = false;
 };

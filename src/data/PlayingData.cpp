@@ -1,7 +1,6 @@
 #include "data/PlayingData.h"
 
 namespace {
-PlayingData* s_instance = nullptr;
 constexpr const char* kProbeKey = "Settei";
 constexpr int kNoCeiling = 999;
 }  // namespace
@@ -37,7 +36,7 @@ const PlayingData::IntEntry PlayingData::kIntEntries[] = {
 };
 const char* const PlayingData::kStayBonusKey = "stayBonus";
 
-PlayingData* PlayingData::getIns() {
+PlayingData* PlayingData::createIns() {
     if (!s_instance) {
         // Recorded before init() so a store reached again from inside init gets this one.
         s_instance = new PlayingData();

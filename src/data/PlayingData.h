@@ -3,9 +3,10 @@
 // role counts, chain figures and a bonus in progress. Saved in "File_Playing_Data.plist".
 #include "data/StoreFile.h"
 
-class PlayingData {
+class PlayingData final {
 public:
-    static PlayingData* getIns();
+    // Every game reaches the stores many times: the lookup stays inline, the first use does not.
+    static PlayingData* getIns() { return s_instance ? s_instance : createIns(); }
 
     virtual ~PlayingData() = default;
     PlayingData(const PlayingData&) = delete;
@@ -102,6 +103,8 @@ protected:
     PlayingData() = default;
 
 private:
+    static PlayingData* createIns();
+    static inline PlayingData* s_instance = nullptr;
     struct IntEntry {
         const char* key;
         int PlayingData::*field;

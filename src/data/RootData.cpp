@@ -4,7 +4,6 @@
 #include <cstdio>
 
 namespace {
-RootData* s_instance = nullptr;
 
 // The file layout: three records.
 constexpr int kRecordMain = 0;    // "data_0"
@@ -33,7 +32,7 @@ constexpr int kFirstLeverIte = 5;  // the auto-turbo lever
 constexpr RootData::LeverLevels kFirstLevers = {1, 0, 0, 0, 0, 1};
 }  // namespace
 
-RootData* RootData::getIns() {
+RootData* RootData::createIns() {
     if (!s_instance) {
         s_instance = new RootData();
         s_instance->init();

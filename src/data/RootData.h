@@ -7,14 +7,14 @@
 
 #include "data/StoreFile.h"
 
-class RootData {
+class RootData final {
 public:
     static constexpr int kLeverKinds = 6;
     static constexpr int kSettings = 6;
     using LeverLevels = std::array<int, kLeverKinds>;  // kind 1 first, 1 = unlocked
     using ModeAry = std::array<bool, kSettings>;       // setting 1 first
 
-    static RootData* getIns();
+    static RootData* getIns() { return s_instance ? s_instance : createIns(); }
 
     virtual ~RootData() = default;
     RootData(const RootData&) = delete;
@@ -61,6 +61,8 @@ protected:
     RootData() = default;
 
 private:
+    static RootData* createIns();
+    static inline RootData* s_instance = nullptr;
     void setFirstRunValues();
 
     datastore::StoreFile file_{"File_Root_Data.plist"};

@@ -23,7 +23,7 @@ inline constexpr float kRoleOdds[6][7] = {
 
 inline constexpr int kRoleListSize = 65536;
 
-class MachineData {
+class MachineData final {
 public:
     static MachineData* getIns();
     virtual ~MachineData() = default;
