@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -67,6 +68,33 @@ Rgb background(float y) {
     return {mix(20, 120), mix(40, 20), mix(120, 80)};
 }
 
+// Runs the program with `args`, its log going to logFile; returns the exit code.
+int runPalmora(std::vector<std::string> args, const std::string& logFile) {
+    const char* bin = std::getenv("PALMORA_BINARY_DIR");
+    args.insert(args.begin(), std::string(bin ? bin : ".") + "/palmora");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    int code = -1;
+    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&fa);
+    return code;
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 std::string g_dir;
 int g_exit = -1;
 std::string g_log;
@@ -90,26 +118,13 @@ protected:
                       "at 3.5 shot " << g_dir << "/d.png\n"
                       "at 3.6 quit\n";
         }
-        const char* bin = std::getenv("PALMORA_BINARY_DIR");
-        const std::string exe = std::string(bin ? bin : ".") + "/palmora";
-        const std::string logFile = g_dir + "/run.log";
-        std::vector<std::string> args = {exe,      "--demo",          "--headless", "--data-dir", g_dir + "/data",
-                                         "--script", g_dir + "/demo.script", "--strict-assets"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 2, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        if (posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            g_exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&fa);
-        std::ifstream in(logFile);
-        g_log.assign(std::istreambuf_iterator<char>(in), {});
+        g_exit = runPalmora({"--demo", "--headless", "--data-dir", g_dir + "/data", "--script", g_dir + "/demo.script",
+                             "--strict-assets"},
+                            g_dir + "/run.log");
+        g_log = readText(g_dir + "/run.log");
+    }
+    static void TearDownTestSuite() {
+        if (!::testing::Test::HasFailure()) std::filesystem::remove_all(g_dir);  // kept to look at otherwise
     }
 };
 
@@ -199,4 +214,30 @@ TEST_F(DemoRun, CrossFadeShowsBothScenesMidwayThenTheSecond) {
 TEST_F(DemoRun, ClosingRanTheBackgroundStepAndSawNoMissingAsset) {
     EXPECT_EQ(g_log.find("missing"), std::string::npos) << g_log;
     EXPECT_NE(g_log.find("shot " + g_dir + "/d.png"), std::string::npos) << g_log;
+    EXPECT_NE(g_log.find("to the background at 3.6"), std::string::npos) << g_log;
+    EXPECT_EQ(g_log.find("back to the foreground"), std::string::npos) << g_log;
+}
+
+TEST_F(DemoRun, WrongCommandLinesAndScriptsFailClearly) {
+    {
+        std::ofstream bad(g_dir + "/bad.script");
+        bad << "at 0.5 down 10 20\nat 1 tap 3 4\n";
+    }
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        const char* says;
+    } cases[] = {
+        {{"--help"}, 0, ""},
+        {{"--bogus"}, 2, "unknown option '--bogus'"},
+        {{"--headless", "--seconds", "soon"}, 2, "--seconds"},
+        {{"--headless", "--script", g_dir + "/no-such.script"}, 2, "cannot be read"},
+        {{"--headless", "--script", g_dir + "/bad.script"}, 2, "line 2: unknown step 'tap'"},
+        {{"--headless", "--demo", "--seconds", "0.1", "--data-dir", g_dir + "/data2"}, 0, "ran "},
+    };
+    for (const auto& c : cases) {
+        const std::string log = g_dir + "/case.log";
+        EXPECT_EQ(runPalmora(c.args, log), c.code) << c.args[0];
+        EXPECT_NE(readText(log).find(c.says), std::string::npos) << c.args[0] << ": " << readText(log);
+    }
 }
