@@ -131,6 +131,9 @@ protected:
 }  // namespace
 
 TEST_F(DemoRun, TheRunSucceedsAndWritesEveryShot) {
+    const char* bin = std::getenv("PALMORA_BINARY_DIR");
+    const std::string exe = std::string(bin ? bin : ".") + "/palmora";
+    ASSERT_EQ(access(exe.c_str(), X_OK), 0) << "the palmora program is not built at " << exe;
     ASSERT_EQ(g_exit, 0) << g_log;
     for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) {
         Shot s(g_dir + "/" + name);
