@@ -25,11 +25,12 @@ namespace {
 
 using engine::Director;
 
-void runFrames(benchmark::State& state, SDL_Renderer* renderer, bool forWindow) {
+void runFrames(benchmark::State& state, SDL_Renderer* renderer, bool forWindow, bool deferred = false) {
     engine::SilentAudioPlayer audio;
     engine::setAudioPlayer(&audio);
     {
         engine::sdl::SdlGraphics graphics(renderer, forWindow);
+        graphics.setDeferredDrawing(deferred);
         DemoImages images;
         Director* d = Director::getInstance();
         d->setGraphicsBackend(&graphics);
@@ -61,6 +62,20 @@ void BM_DemoFrameSoftware(benchmark::State& state) {
     SDL_FreeSurface(surface);
 }
 BENCHMARK(BM_DemoFrameSoftware)->Unit(benchmark::kMillisecond)->Iterations(80);
+
+// What a headless scripted run pays for a frame that is not captured: it is recorded only.
+void BM_DemoFrameHeadlessRecorded(benchmark::State& state) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 768, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    runFrames(state, renderer, false, true);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_DemoFrameHeadlessRecorded)->Unit(benchmark::kMicrosecond)->Iterations(80);
 
 void BM_DemoFrameWindowRenderer(benchmark::State& state) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
