@@ -64,29 +64,29 @@ static_assert(ascending(kTotalGame) && ascending(kLoginDays) && ascending(kKadou
 
 // The rows run every game and are soon all cleared, so a full row is one mask test. The
 // thresholds rise, so the first one not reached ends the row.
-template <size_t N>
-void clearReached(int firstMission, const std::array<int, N>& thresholds, int value) {
+template <int First, size_t N>
+void clearReached(const std::array<int, N>& thresholds, int value) {
     MissionData& missions = *MissionData::getIns();
-    if (missions.allCleared(firstMission, static_cast<int>(N))) return;
-    for (size_t i = 0; i < N && value >= thresholds[i]; ++i) missions.setClearNum(firstMission + static_cast<int>(i));
+    if (missions.allCleared<First, static_cast<int>(N)>()) return;
+    for (size_t i = 0; i < N && value >= thresholds[i]; ++i) missions.setClearNum(First + static_cast<int>(i));
 }
 
 }  // namespace
 
 void MissionChecker::CheckTotalGame() {
-    clearReached(kTotalGameFirst, kTotalGame, HistoryData::getIns()->getAllGame());
+    clearReached<kTotalGameFirst>(kTotalGame, HistoryData::getIns()->getAllGame());
 }
 
 void MissionChecker::CheckLogin() {
-    clearReached(kLoginFirst, kLoginDays, HistoryData::getIns()->getAllLoginDays());
+    clearReached<kLoginFirst>(kLoginDays, HistoryData::getIns()->getAllLoginDays());
 }
 
-void MissionChecker::CheckIN() { clearReached(kKadouFirst, kKadou, HistoryData::getIns()->getAllKadou()); }
+void MissionChecker::CheckIN() { clearReached<kKadouFirst>(kKadou, HistoryData::getIns()->getAllKadou()); }
 
 void MissionChecker::CheckBonus() {
     HistoryData* h = HistoryData::getIns();
-    clearReached(kBigFirst, kAllBig, h->getAllBig());
-    clearReached(kRegFirst, kAllReg, h->getAllReg());
+    clearReached<kBigFirst>(kAllBig, h->getAllBig());
+    clearReached<kRegFirst>(kAllReg, h->getAllReg());
 }
 
 void MissionChecker::CheckBonusSeiritsuG() {
@@ -94,7 +94,7 @@ void MissionChecker::CheckBonusSeiritsuG() {
     MissionData* missions = MissionData::getIns();
     const int game = p->getGame();
     const int tenzyo = p->getTenzyo();
-    if (game <= kRenchanGameLimit) clearReached(kRenchanFirst, kRenchanMax, p->getRenchanMAX());
+    if (game <= kRenchanGameLimit) clearReached<kRenchanFirst>(kRenchanMax, p->getRenchanMAX());
     if (game == 1) missions->setClearNum(kFirstGameMission);
     if (game == 32 && tenzyo == 32) missions->setClearNum(kCeiling32Mission);
     if (game == 999 && tenzyo == 999) missions->setClearNum(kCeiling999Mission);
@@ -102,8 +102,8 @@ void MissionChecker::CheckBonusSeiritsuG() {
 
 void MissionChecker::CheckSamai() {
     const int medal = PlayingData::getIns()->getMedal();
-    clearReached(kPlusFirst, kPlusMedal, medal);
-    clearReached(kMinusFirst, kMinusMedal, medal == INT_MIN ? INT_MAX : -medal);
+    clearReached<kPlusFirst>(kPlusMedal, medal);
+    clearReached<kMinusFirst>(kMinusMedal, medal == INT_MIN ? INT_MAX : -medal);
 }
 
 void MissionChecker::CheckHeiten(int setting, int totalGames) {

@@ -33,9 +33,11 @@ public:
         if (n < 1 || n > kMissionCount || flag(n - 1)) return;
         clearNew(n);
     }
-    // Whether every mission first .. first + count - 1 is cleared (all within 1..100).
-    bool allCleared(int first, int count) const {
-        const uint64_t lo = rangeMask(first - 1, count, 0), hi = rangeMask(first - 1, count, 64);
+    // Whether every mission First .. First + Count - 1 is cleared (all within 1..100).
+    template <int First, int Count>
+    bool allCleared() const {
+        static_assert(First >= 1 && Count >= 0 && First + Count - 1 <= kMissionCount);
+        constexpr uint64_t lo = rangeMask(First - 1, Count, 0), hi = rangeMask(First - 1, Count, 64);
         return (bits_[0] & lo) == lo && (bits_[1] & hi) == hi;
     }
     int getAchievement() const;  // cleared missions (= percent with 100 missions)

@@ -6,13 +6,12 @@
 
 namespace machine {
 
-MachineData* MachineData::getIns() {
-    static MachineData* instance = [] {
-        auto* m = new MachineData();  // lives as long as the process, like the stores
-        m->init();
-        return m;
-    }();
-    return instance;
+MachineData* MachineData::createIns() {
+    if (!s_instance) {
+        s_instance = new MachineData();  // lives as long as the process, like the stores
+        s_instance->init();
+    }
+    return s_instance;
 }
 
 MachineData::MachineData() { list_.fill(Role::Nil); }

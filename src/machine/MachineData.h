@@ -25,7 +25,7 @@ inline constexpr int kRoleListSize = 65536;
 
 class MachineData final {
 public:
-    static MachineData* getIns();
+    static MachineData* getIns() { return s_instance ? s_instance : createIns(); }
     virtual ~MachineData() = default;
     bool init() { return true; }
 
@@ -56,6 +56,8 @@ public:
     const std::array<Role, kRoleListSize>& list() const { return list_; }
 
 private:
+    static MachineData* createIns();
+    static inline MachineData* s_instance = nullptr;
     MachineData();
     static constexpr int quotient(float d) {
         const float q = 65536.0f / d;

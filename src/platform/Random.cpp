@@ -11,11 +11,6 @@ uint64_t splitmix64(uint64_t& x) {
 }
 }  // namespace
 
-Random& Random::get() {
-    static Random instance;
-    return instance;
-}
-
 Random::Random() { seedFromSystem(); }
 
 void Random::seed(uint64_t s) {

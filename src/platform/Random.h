@@ -9,7 +9,11 @@ namespace platform {
 class Random {
 public:
     // The process-wide source. Seeded from the system at first use unless seed() was called.
-    static Random& get();
+    // Inline, since every lottery reaches it: after the first use it costs one test.
+    static Random& get() {
+        static Random instance;
+        return instance;
+    }
 
     void seed(uint64_t s);
     void seedFromSystem();
