@@ -46,7 +46,7 @@ protected:
         AudioManager::deleteInstance();
         engine::setLogSink({});
         engine::FileUtils::getInstance()->setSearchPaths(savedPaths_);
-        if (!allowMissing_) EXPECT_TRUE(missing_.empty()) << missing_.front();
+        EXPECT_TRUE(missing_.empty()) << missing_.front();
         FreshStoresTest::TearDown();
     }
 
@@ -100,7 +100,6 @@ protected:
     std::unique_ptr<GameApp> app;
     std::vector<std::string> missing_;
     std::vector<std::string> savedPaths_;
-    bool allowMissing_ = false;
 };
 
 }  // namespace titletest
