@@ -9,6 +9,8 @@
 
 #include "PlayFixture.h"
 #include "data/MissionData.h"
+#include "data/Vol.h"
+#include "platform/NativeBridge.h"
 #include "engine/node/Label.h"
 #include "engine/node/Layer.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -273,6 +275,39 @@ TEST_F(PlaySceneTest, LayoutNamesAndDepths) {
     EXPECT_EQ(input->getLocalZOrder(), GameScene::kZInput);
     EXPECT_EQ(input->getPosition(), Vec2(v.width / 2, v.height / 2 - 312));
     EXPECT_EQ(scene->getBonusView()->getLocalZOrder(), GameScene::kZBonusView);
+}
+
+TEST_F(PlaySceneTest, AWonBonusVibratesOnlyWhenVibrationIsOn) {
+    std::vector<int> vibrations;
+    NativeBridge::setVibrateHandler([&vibrations](int ms) { vibrations.push_back(ms); });
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        DataTesting::resetAll(dir_.path());
+        vibrations.clear();
+        Vol::getIns()->setVolVive(on);
+        openVisit();
+        winBig();
+        ASSERT_EQ(scene->getPlayState(), PlayState::LineUp);
+        EXPECT_EQ(vibrations, on ? std::vector<int>{400} : std::vector<int>{});
+    }
+    NativeBridge::setVibrateHandler({});
+}
+
+TEST_F(PlaySceneTest, TappingTheTabOpensNothingYet) {
+    openVisit();
+    std::vector<std::string> lines;
+    engine::setLogSink([&lines](const std::string& line, bool) { lines.push_back(line); });
+    const Vec2 tab = worldOf(scene->getTab());
+    driver->touchDown({tab.x, tab.y - 10}, 3);
+    driver->step(1.0f / 45);
+    driver->touchUp({tab.x, tab.y - 10}, 3);
+    driver->step(0);
+    engine::setLogSink([this](const std::string& line, bool missing) {
+        if (missing) missing_.push_back(line);
+    });
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "onTap called."), lines.end());
+    EXPECT_EQ(scene->getTab()->getOpacity(), 255);
+    EXPECT_EQ(scene->getChildByName("SWIPEVIEW"), nullptr);
 }
 
 TEST_F(PlaySceneTest, CloudsUseScreenBlendAndDrift) {
