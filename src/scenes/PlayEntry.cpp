@@ -1,5 +1,7 @@
 #include "scenes/PlayEntry.h"
 
+#include <array>
+
 #include "data/PlayingData.h"
 #include "engine/node/Scene.h"
 #include "machine/Visit.h"
