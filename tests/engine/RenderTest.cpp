@@ -43,6 +43,15 @@ TEST_F(RenderTest, SpriteQuadFollowsTheWholeTransform) {
     expectNear(c.vertices[3].uv, {1, 0});
 }
 
+TEST_F(RenderTest, MovesReadBackBeforeTheFrameStillReachTheDrawing) {
+    auto* s = stage()->addChild(Sprite::create("img/Box.png"));
+    driver.advanceFrames(1);
+    s->setPosition(300, 300);
+    EXPECT_FLOAT_EQ(s->getBoundingBox().getMinX(), 280);  // computes the local transform early
+    driver.advanceFrames(1);
+    EXPECT_FLOAT_EQ(only("img/Box.png").bounds().getMinX(), 280);
+}
+
 TEST_F(RenderTest, SpriteTintOpacityFlipAndBlend) {
     auto* s = stage()->addChild(Sprite::create("img/Box.png"));
     s->setColor({255, 0, 128});

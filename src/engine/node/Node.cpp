@@ -166,7 +166,10 @@ Scene* Node::getScene() const {
 
 // --- geometry ---------------------------------------------------------------------------
 
-void Node::markTransformDirty() { localDirty_ = true; }
+void Node::markTransformDirty() {
+    localDirty_ = true;
+    worldDirty_ = true;  // stays set even if someone reads the local transform before the frame
+}
 
 void Node::setPosition(float x, float y) {
     if (position_.x == x && position_.y == y) return;
