@@ -44,10 +44,15 @@ protected:
         v->setcanSelects(canSelects);
         v->setModeAry(modes);
         view = base->addChild(std::move(v), 1024);
+        handle = view->getHandle();
         driver->step(0);
         return view;
     }
-    bool isOpen() const { return view && view->getParent() == base; }
+    // Still on the title: not destroyed, not detached.
+    bool isOpen() const {
+        engine::Node* v = engine::NodeRegistry::lookup(handle);
+        return v && v->getParent() == base;
+    }
     static std::string frameName(const engine::Sprite* s) {
         if (!s) return "";
         for (const char* n : {BasicModeView::kLockNoChoice, BasicModeView::kLockInVisit})
@@ -58,6 +63,7 @@ protected:
     Probe probe;
     engine::Node* base = nullptr;
     BasicModeView* view = nullptr;
+    engine::NodeHandle handle;
 };
 
 }  // namespace
