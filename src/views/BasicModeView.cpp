@@ -1,5 +1,6 @@
 #include "views/BasicModeView.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/action/ActionEase.h"
@@ -46,8 +47,10 @@ bool BasicModeView::init() {
     size_ = Director::getInstance()->getVisibleSize();
     setContentSize(size_);
 
-    auto dim = LayerColor::create(Color4B{0, 0, 0, 255}, 768, 1024);
-    dim->setPosition((size_.width - 768) / 2, (size_.height - 1024) / 2);
+    // 768 x 1024 centred, widened with a window wider than the design so no band stays lit.
+    const float dimW = std::max(768.0f, size_.width), dimH = std::max(1024.0f, size_.height);
+    auto dim = LayerColor::create(Color4B{0, 0, 0, 255}, dimW, dimH);
+    dim->setPosition((size_.width - dimW) / 2, (size_.height - dimH) / 2);
     dim->setOpacity(0);
     dim_ = addChild(std::move(dim));
 

@@ -129,6 +129,17 @@ TEST_F(SelectionTest, ThePanelRisesOverADimmedScreenAndTakesEveryTouch) {
     EXPECT_EQ(pressed, 0);
 }
 
+TEST_F(SelectionTest, OnAWideWindowTheDimCoversTheWholeScreenAndThePanelStaysCentred) {
+    engine::Director::getInstance()->setFrameSize(1024, 1024);
+    BasicModeView* v = open(true, false);
+    const engine::Rect dim = v->getDim()->getBoundingBox();
+    EXPECT_LE(dim.getMinX(), 0);
+    EXPECT_GE(dim.getMaxX(), 1024);
+    EXPECT_EQ(dim.size.height, 1024);
+    driver->advance(0.7f);
+    EXPECT_NEAR(v->getPanel()->getPosition().x, 512, 0.01);
+}
+
 TEST_F(SelectionTest, TogglesAreTwoTintedStatesAndFollowPresses) {
     BasicModeView* v = open(true, false);
     driver->advance(0.7f);
