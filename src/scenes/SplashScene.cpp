@@ -28,7 +28,6 @@ SplashScene::SplashScene() {
 
 bool SplashScene::init() {
     if (!Layer::init()) return false;
-    size_ = Director::getInstance()->getVisibleSize();
     const float w = size_.width, h = size_.height;
 
     addChild(LayerColor::create(Color4B{255, 255, 255, 255}, w, h));
