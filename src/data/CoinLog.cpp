@@ -45,6 +45,10 @@ void CoinLog::Save() {
     file_.write(root);
 }
 
+// Out of line: one game in 50 takes a point, and the growth of the vector would weigh on
+// the inline books of every game.
+void CoinLog::setLog(int medal) { log_.push_back(medal); }
+
 void CoinLog::Reset() {
     log_.clear();
     file_.remove();

@@ -23,7 +23,7 @@ public:
     virtual void Save();
     virtual void Reset();  // back to [0]; the file then holds only "000"
 
-    void setLog(int medal) { log_.push_back(medal); }  // no save
+    void setLog(int medal);  // no save
     std::vector<int> getLog() const { return log_; }
 
     const std::string& getFilePath() const { return file_.path(); }

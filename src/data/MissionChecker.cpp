@@ -9,25 +9,9 @@
 #include "data/PlayingData.h"
 #include "data/RootData.h"
 
-namespace {
+using namespace mission_rows;
 
-// Threshold rows: mission firstMission + i is cleared once the figure reaches thresholds[i].
-constexpr int kTotalGameFirst = 1;
-constexpr std::array kTotalGame = {1000, 3000, 5000, 10000, 30000, 50000, 100000, 300000, 500000, 1000000};
-constexpr int kLoginFirst = 11;
-constexpr std::array kLoginDays = {3, 5, 7, 10, 15, 25, 30, 44, 55, 66};
-constexpr int kKadouFirst = 21;
-constexpr std::array kKadou = {3, 5, 10, 15, 30, 50, 100, 200, 365};
-constexpr int kBigFirst = 30;
-constexpr std::array kAllBig = {1, 20, 60, 100, 200};
-constexpr int kRegFirst = 35;
-constexpr std::array kAllReg = {1, 10, 30, 50, 100};
-constexpr int kRenchanFirst = 40;
-constexpr std::array kRenchanMax = {1, 3, 5, 7, 9, 15, 20};
-constexpr int kPlusFirst = 50;
-constexpr std::array kPlusMedal = {1000, 3000, 5000, 7000, 10000};
-constexpr int kMinusFirst = 55;
-constexpr std::array kMinusMedal = {1000, 2000, 3000, 4000, 5000};  // as losses
+namespace {
 
 // The chain missions only count a bonus that came this quickly.
 constexpr int kRenchanGameLimit = 32;
@@ -53,29 +37,7 @@ constexpr int kReviewMission = 96;
 constexpr int kHeitenReviewMission = 97;
 constexpr int kHeitenReviewLever = 2;
 
-template <size_t N>
-constexpr bool ascending(const std::array<int, N>& a) {
-    for (size_t i = 1; i < N; ++i)
-        if (a[i] <= a[i - 1]) return false;
-    return true;
-}
-static_assert(ascending(kTotalGame) && ascending(kLoginDays) && ascending(kKadou) && ascending(kAllBig) &&
-              ascending(kAllReg) && ascending(kRenchanMax) && ascending(kPlusMedal) && ascending(kMinusMedal));
-
-// The rows run every game and are soon all cleared, so a full row is one mask test. The
-// thresholds rise, so the first one not reached ends the row.
-template <int First, size_t N>
-void clearReached(const std::array<int, N>& thresholds, int value) {
-    MissionData& missions = *MissionData::getIns();
-    if (missions.allCleared<First, static_cast<int>(N)>()) return;
-    for (size_t i = 0; i < N && value >= thresholds[i]; ++i) missions.setClearNum(First + static_cast<int>(i));
-}
-
 }  // namespace
-
-void MissionChecker::CheckTotalGame() {
-    clearReached<kTotalGameFirst>(kTotalGame, HistoryData::getIns()->getAllGame());
-}
 
 void MissionChecker::CheckLogin() {
     clearReached<kLoginFirst>(kLoginDays, HistoryData::getIns()->getAllLoginDays());
@@ -98,12 +60,6 @@ void MissionChecker::CheckBonusSeiritsuG() {
     if (game == 1) missions->setClearNum(kFirstGameMission);
     if (game == 32 && tenzyo == 32) missions->setClearNum(kCeiling32Mission);
     if (game == 999 && tenzyo == 999) missions->setClearNum(kCeiling999Mission);
-}
-
-void MissionChecker::CheckSamai() {
-    const int medal = PlayingData::getIns()->getMedal();
-    clearReached<kPlusFirst>(kPlusMedal, medal);
-    clearReached<kMinusFirst>(kMinusMedal, medal == INT_MIN ? INT_MAX : -medal);
 }
 
 void MissionChecker::CheckHeiten(int setting, int totalGames) {

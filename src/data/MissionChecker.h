@@ -1,18 +1,75 @@
 #pragma once
 // The mission checks the play code calls at fixed moments. Each clears every mission whose
 // condition holds; clearing is idempotent, so a check may run any number of times.
+#include <array>
+#include <climits>
+#include <cstddef>
 #include <string_view>
 
+#include "data/HistoryData.h"
+#include "data/MissionData.h"
 #include "data/MissionPopDelegate.h"
+#include "data/PlayingData.h"
+
+namespace mission_rows {
+
+// Threshold rows: mission First + i is cleared once the figure reaches thresholds[i].
+inline constexpr int kTotalGameFirst = 1;
+inline constexpr std::array kTotalGame = {1000, 3000, 5000, 10000, 30000, 50000, 100000, 300000, 500000, 1000000};
+inline constexpr int kLoginFirst = 11;
+inline constexpr std::array kLoginDays = {3, 5, 7, 10, 15, 25, 30, 44, 55, 66};
+inline constexpr int kKadouFirst = 21;
+inline constexpr std::array kKadou = {3, 5, 10, 15, 30, 50, 100, 200, 365};
+inline constexpr int kBigFirst = 30;
+inline constexpr std::array kAllBig = {1, 20, 60, 100, 200};
+inline constexpr int kRegFirst = 35;
+inline constexpr std::array kAllReg = {1, 10, 30, 50, 100};
+inline constexpr int kRenchanFirst = 40;
+inline constexpr std::array kRenchanMax = {1, 3, 5, 7, 9, 15, 20};
+inline constexpr int kPlusFirst = 50;
+inline constexpr std::array kPlusMedal = {1000, 3000, 5000, 7000, 10000};
+inline constexpr int kMinusFirst = 55;
+inline constexpr std::array kMinusMedal = {1000, 2000, 3000, 4000, 5000};  // as losses
+
+template <size_t N>
+constexpr bool ascending(const std::array<int, N>& a) {
+    for (size_t i = 1; i < N; ++i)
+        if (a[i] <= a[i - 1]) return false;
+    return true;
+}
+static_assert(ascending(kTotalGame) && ascending(kLoginDays) && ascending(kKadou) && ascending(kAllBig) &&
+              ascending(kAllReg) && ascending(kRenchanMax) && ascending(kPlusMedal) && ascending(kMinusMedal));
+
+// Clears the row's missions whose threshold the value reaches, in order. The thresholds
+// rise, so only the first mission not yet cleared needs a look: when its threshold is not
+// reached, no later one is either. That is the whole cost of a row on almost every game.
+template <int First, size_t N>
+void clearReached(const std::array<int, N>& thresholds, int value) {
+    MissionData& missions = *MissionData::getIns();
+    const int cleared = missions.clearedPrefix<First, static_cast<int>(N)>();
+    for (int i = cleared; i < static_cast<int>(N) && value >= thresholds[i]; ++i) missions.setClearNum(First + i);
+}
+
+}  // namespace mission_rows
 
 class MissionChecker {
 public:
-    static void CheckTotalGame();       // 1-10: lifetime games
+    // 1-10: lifetime games (after every game, so inline like CheckSamai)
+    static void CheckTotalGame() {
+        using namespace mission_rows;
+        clearReached<kTotalGameFirst>(kTotalGame, HistoryData::getIns()->getAllGame());
+    }
     static void CheckLogin();           // 11-20: login-bonus days
     static void CheckIN();              // 21-29: visits
     static void CheckBonus();           // 30-39: lifetime BIG and REG counts
     static void CheckBonusSeiritsuG();  // 40-49: chain and game count of the bonus just won
-    static void CheckSamai();           // 50-59: the visit's medal balance
+    // 50-59: the visit's medal balance
+    static void CheckSamai() {
+        using namespace mission_rows;
+        const int medal = PlayingData::getIns()->getMedal();
+        clearReached<kPlusFirst>(kPlusMedal, medal);
+        clearReached<kMinusFirst>(kMinusMedal, medal == INT_MIN ? INT_MAX : -medal);
+    }
     static void CheckHeiten(int setting, int totalGames);  // 60-67: setting revealed
     static void CheckWhyBonus(std::string_view role);     // 68-75: role of the winning game
 

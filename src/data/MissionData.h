@@ -1,6 +1,7 @@
 #pragma once
 // Mission clear flags (saved in "File_Mission_Data.plist" under "000".."099"), the
 // catalogue read from the asset "Mission.plist", and the missions waiting to be announced.
+#include <bit>
 #include <cstdint>
 #include <deque>
 
@@ -33,12 +34,15 @@ public:
         if (n < 1 || n > kMissionCount || flag(n - 1)) return;
         clearNew(n);
     }
-    // Whether every mission First .. First + Count - 1 is cleared (all within 1..100).
+    // How many missions of First, First + 1, ... First + Count - 1 in a row, from First on,
+    // are cleared. The row must lie in one 64-mission word.
     template <int First, int Count>
-    bool allCleared() const {
-        static_assert(First >= 1 && Count >= 0 && First + Count - 1 <= kMissionCount);
-        constexpr uint64_t lo = rangeMask(First - 1, Count, 0), hi = rangeMask(First - 1, Count, 64);
-        return (bits_[0] & lo) == lo && (bits_[1] & hi) == hi;
+    int clearedPrefix() const {
+        constexpr int begin = First - 1;
+        static_assert(First >= 1 && Count >= 1 && First + Count - 1 <= kMissionCount && begin / 64 == (begin + Count - 1) / 64);
+        const uint64_t row = bits_[begin / 64] >> (begin % 64);
+        const int n = std::countr_one(row);
+        return n < Count ? n : Count;
     }
     int getAchievement() const;  // cleared missions (= percent with 100 missions)
     // Catalogue entry "M%03d" of n ("TITLE", "STAR"); empty when missing.
@@ -65,13 +69,6 @@ private:
     void clearFlags() { bits_[0] = bits_[1] = 0; }
     bool flag(int i) const { return bits_[i >> 6] >> (i & 63) & 1u; }
     void setFlag(int i) { bits_[i >> 6] |= uint64_t{1} << (i & 63); }
-    // The bits of indices begin .. begin + count - 1 that fall in the word starting at base.
-    static constexpr uint64_t rangeMask(int begin, int count, int base) {
-        uint64_t m = 0;
-        for (int i = begin; i < begin + count; ++i)
-            if (i >= base && i < base + 64) m |= uint64_t{1} << (i - base);
-        return m;
-    }
 
     datastore::StoreFile file_{"File_Mission_Data.plist"};
     uint64_t bits_[2] = {0, 0};  // mission n is bit n - 1

@@ -88,14 +88,6 @@ void PlayingData::setSettei(int s) {
     if (s == 0 || Settei == 0) Settei = s;
 }
 
-void PlayingData::setMedalMAX(int m) {
-    if (m > MedalMAX) MedalMAX = m;
-}
-
-void PlayingData::setMedalMIN(int m) {
-    if (m < MedalMIN) MedalMIN = m;
-}
-
 void PlayingData::addRenchan() {
     ++Renchan;
     if (Renchan > RenchanMAX) RenchanMAX = Renchan;

@@ -65,9 +65,13 @@ public:
     virtual int getWithin32G() const { return Within32G; }
     virtual void setWithin32G(int v) { Within32G = v; }
     virtual int getMedalMAX() const { return MedalMAX; }
-    virtual void setMedalMAX(int m);  // keeps the larger
+    virtual void setMedalMAX(int m) {  // keeps the larger
+        if (m > MedalMAX) MedalMAX = m;
+    }
     virtual int getMedalMIN() const { return MedalMIN; }
-    virtual void setMedalMIN(int m);  // keeps the smaller
+    virtual void setMedalMIN(int m) {  // keeps the smaller
+        if (m < MedalMIN) MedalMIN = m;
+    }
     virtual bool getstayBonus() const { return stayBonus; }
     virtual void setstayBonus(bool v) { stayBonus = v; }
     virtual int getBonusG() const { return BonusG; }

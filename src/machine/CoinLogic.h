@@ -2,9 +2,10 @@
 // Payouts of the roles and the medal books of one game.
 #include <string_view>
 
+#include "data/CoinLog.h"
+#include "data/PlayingData.h"
 #include "machine/Role.h"
-
-class PlayingData;
+#include "platform/Random.h"
 
 namespace machine {
 
@@ -24,7 +25,21 @@ public:
     // extreme balances, and the medal log after every 50th game of the visit.
     static void Counting(std::string_view role) { Counting(roleOf(role)); }
     static void Counting(Role r);
-    static void Counting(Role r, PlayingData& pd);  // the same, on the play data given
+    // The same, on the play data given. Inline: it is half of every game's books.
+    static void Counting(Role r, PlayingData& pd) {
+        int paid = 0;
+        if (isDrawnRole(r)) {
+            countRole(pd, r);
+            paid = pay(r, pd.getstayBonus());
+        }
+        const int medal = pd.getMedal() + paid;
+        pd.setMedal(medal);
+        pd.addMedalShoji(paid);
+        pd.setPayOut(pd.getPayOut() + paid);
+        if (medal >= 0) pd.setMedalMAX(medal);
+        else pd.setMedalMIN(medal);
+        if (pd.getTotal_Num() % CoinLog::kGamesPerPoint == 0) CoinLog::getIns()->setLog(medal);
+    }
 
     // The net gain of one game with the role (pay minus the bet); "Nil" outside a bonus
     // makes its own 1-in-6 draw, independent of the one Counting made.
@@ -32,7 +47,25 @@ public:
     static int getPayCoin(Role r);
 
 private:
-    static int pay(Role r, bool inBonus);
+    static int pay(Role r, bool inBonus) {
+        if (r != Role::Nil) return kPaid[static_cast<int>(r)];
+        if (inBonus) return kNilInBonus;
+        return platform::random32() % 6 == 0 ? kNilLucky : 0;
+    }
+    // Raises the role's own hit count in the play data.
+    static void countRole(PlayingData& pd, Role r) {
+        switch (r) {
+            case Role::Bell: pd.setBell(pd.getBell() + 1); break;
+            case Role::Rep: pd.setRep(pd.getRep() + 1); break;
+            case Role::Sui: pd.setSui(pd.getSui() + 1); break;
+            case Role::CheN: pd.setCheN(pd.getCheN() + 1); break;
+            case Role::CheK: pd.setCheK(pd.getCheK() + 1); break;
+            case Role::CheC: pd.setCheC(pd.getCheC() + 1); break;
+            case Role::Rea: pd.setRea(pd.getRea() + 1); break;
+            case Role::Nil: pd.setNil(pd.getNil() + 1); break;
+            default: break;
+        }
+    }
 };
 
 }  // namespace machine

@@ -26,12 +26,4 @@ void BonusTable::Lottery() {
 
 int Stock::StockLottery(std::string_view role) { return StockLottery(roleOf(role), *PlayingData::getIns()); }
 
-int Stock::StockLottery(Role r, PlayingData& pd) {
-    if (r == Role::CheC) MissionData::getIns()->setClearNum(kCheCMission);
-    if (redrawsMode(r)) pd.setMode(ModeChange::changeMode(r, pd.getMode(), pd.getSettei()));
-    if (!PerDrawing::passes(threshold(r))) return 0;  // the percent test of chance(r)
-    pd.addStock();
-    return 1;
-}
-
 }  // namespace machine

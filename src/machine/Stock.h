@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "data/MissionData.h"
+#include "data/PlayingData.h"
+#include "machine/ModeChange.h"
 #include "machine/PerDrawing.h"
 #include "machine/Role.h"
-
-class PlayingData;
 
 namespace machine {
 
@@ -35,12 +36,19 @@ public:
     // 1 if a stock was won (and stored with addStock), else 0. "CheK", "CheC" and "Rea"
     // redraw the mode first; "CheC" also clears mission 79.
     static int StockLottery(std::string_view role);
-    static int StockLottery(Role r, PlayingData& pd);  // the same, on the play data given
-
     static constexpr float chance(Role r) { return stock_chance::forRole(r); }
     static constexpr uint32_t threshold(Role r) { return stock_chance::kThresholds[static_cast<int>(r)]; }
     static constexpr bool redrawsMode(Role r) { return r == Role::CheK || r == Role::CheC || r == Role::Rea; }
     static constexpr int kCheCMission = 79;
+
+    // The same, on the play data given; inline, since every bonus game draws it.
+    static int StockLottery(Role r, PlayingData& pd) {
+        if (r == Role::CheC) MissionData::getIns()->setClearNum(kCheCMission);
+        if (redrawsMode(r)) pd.setMode(ModeChange::changeMode(r, pd.getMode(), pd.getSettei()));
+        if (!PerDrawing::passes(threshold(r))) return 0;  // the percent test of chance(r)
+        pd.addStock();
+        return 1;
+    }
 };
 
 }  // namespace machine
