@@ -1,0 +1,54 @@
+#pragma once
+// The mission list: all 100 missions in a scrolling list inside the modal panel, with their
+// number, their stars and, once cleared, their name.
+#include <memory>
+#include <string>
+
+#include "views/ModalPanel.h"
+
+namespace engine {
+class Label;
+class ScrollView;
+}  // namespace engine
+
+class Mission : public ModalPanel {
+public:
+    static constexpr int kZOnTitle = 8192;
+    static constexpr const char* kHidden = "？？？？？？？？？？？？？？？";
+    static constexpr float kListX = 8;
+    static constexpr float kListY = 268;
+    static constexpr float kListWidth = 578;
+    static constexpr float kListHeight = 512;
+    static constexpr float kContentWidth = 562;
+    static constexpr float kContentHeight = 3216;
+    static constexpr uint8_t kContentOpacity = 32;
+    static constexpr float kLineHeight = 32;
+
+    static std::unique_ptr<Mission> create();
+
+    // What the title's mission button does: "SE_PAPER_OPEN", the achievement unlocks, the
+    // list added to `title` at z-order 8192, then the announcement driver (so a lever just
+    // unlocked is announced over the list). Returns the list (owned by `title`).
+    static Mission* open(engine::Node* title);
+
+    // The three columns, one line per mission 1..100 (also for the tests).
+    static std::string numbersText();
+    static std::string starsText();
+    static std::string namesText();
+
+    engine::ScrollView* getList() const { return list_; }
+    engine::Label* getAchievementLabel() const { return achievement_; }
+    engine::Label* getNumbers() const { return numbers_; }
+    engine::Label* getStars() const { return stars_; }
+    engine::Label* getNames() const { return names_; }
+
+protected:
+    void buildContents(engine::Node* panel) override;
+
+private:
+    engine::ScrollView* list_ = nullptr;
+    engine::Label* achievement_ = nullptr;
+    engine::Label* numbers_ = nullptr;
+    engine::Label* stars_ = nullptr;
+    engine::Label* names_ = nullptr;
+};
