@@ -171,6 +171,22 @@ TEST_F(SpriteFrameCacheTest, UnloadingKeepsShownSpritesWhole) {
     EXPECT_EQ(director()->getTextureCache()->getTextureCount(), 0u);
 }
 
+// The screen being replaced unloads its sheets after the new one has loaded the same ones.
+TEST_F(SpriteFrameCacheTest, ASheetLoadedTwiceStaysUntilBothLoadsAreRemoved) {
+    ASSERT_TRUE(cache()->addSpriteFramesWithFile("sheets/02_Game.plist"));
+    ASSERT_TRUE(cache()->addSpriteFramesWithFile("sheets/02_Game.plist"));
+    cache()->removeSpriteFramesFromFile("sheets/02_Game.plist");
+    EXPECT_TRUE(cache()->isSpriteFramesWithFileLoaded("sheets/02_Game.plist"));
+    EXPECT_NE(cache()->findFrame("Plain.png"), nullptr);
+    cache()->removeSpriteFramesFromFile("sheets/02_Game.plist");
+    EXPECT_FALSE(cache()->isSpriteFramesWithFileLoaded("sheets/02_Game.plist"));
+    EXPECT_EQ(cache()->findFrame("Plain.png"), nullptr);
+    cache()->removeSpriteFramesFromFile("sheets/02_Game.plist");  // one too many: nothing happens
+    EXPECT_TRUE(cache()->addSpriteFramesWithFile("sheets/02_Game.plist"));
+    cache()->removeSpriteFramesFromFile("sheets/02_Game.plist");
+    EXPECT_FALSE(cache()->isSpriteFramesWithFileLoaded("sheets/02_Game.plist"));
+}
+
 TEST_F(SpriteFrameCacheTest, MissingFrameNamesTheSheetToLoad) {
     enginetest::LogCatcher logs;
     cache()->addSpriteFramesWithFile("sheets/02_Game.plist");

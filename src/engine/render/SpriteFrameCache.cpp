@@ -83,7 +83,10 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) { return addSpriteFramesWithFile(plist, ""); }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
-    if (isSpriteFramesWithFileLoaded(plist)) return true;
+    if (isSpriteFramesWithFileLoaded(plist)) {
+        ++uses_[plist];
+        return true;
+    }
     FileUtils* fu = FileUtils::getInstance();
     std::string full = fu->fullPathForFilename(plist);
     if (full.empty()) {
@@ -114,7 +117,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         logMissing("sprite sheet '%s': its image '%s' is missing", plist.c_str(), tex.c_str());
         return false;
     }
-    return addSpriteFramesWithDictionary(dict, texture, plist);
+    if (!addSpriteFramesWithDictionary(dict, texture, plist)) return false;
+    uses_[plist] = 1;
+    return true;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dict, TexturePtr texture,
@@ -175,6 +180,8 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto it = sheets_.find(plist);
     if (it == sheets_.end()) return;
+    if (auto u = uses_.find(plist); u != uses_.end() && --u->second > 0) return;
+    uses_.erase(plist);
     for (const auto& name : it->second) {
         auto f = frames_.find(name);
         // Another sheet may have replaced a frame of the same name since.
@@ -187,6 +194,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();
     sheets_.clear();
+    uses_.clear();
     reportedMissing_.clear();
 }
 

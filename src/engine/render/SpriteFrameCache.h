@@ -17,7 +17,9 @@ public:
     static SpriteFrameCache* getInstance();
 
     // Loads the sheet; the texture is metadata.textureFileName (beside the plist) or the
-    // plist's name with .png. Loading a sheet twice does nothing. False when unreadable.
+    // plist's name with .png. False when unreadable. Loads are counted: a sheet loaded by
+    // two screens stays until both have removed it, so a screen that goes during a
+    // transition cannot take frames from the one that replaces it.
     bool addSpriteFramesWithFile(const std::string& plist);
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
     // From an already parsed dictionary (tests, generated sheets).
@@ -40,6 +42,7 @@ private:
     std::map<std::string, std::vector<std::string>> sheets_;  // plist -> frame names
     std::map<std::string, std::string> knownSheetOf_;         // frame -> a sheet that had it
     std::set<std::string> reportedMissing_;
+    std::map<std::string, int> uses_;  // plist -> loads not yet removed
 };
 
 }  // namespace engine
