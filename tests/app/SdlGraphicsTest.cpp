@@ -218,7 +218,8 @@ TEST(FontTable, GameFontNamesResolveToFacesOfTheirRole) {
     } cases[] = {
         {"fonts/Virgo-Regular.ttf", "1234", "DSEG7 Classic"},
         {"Virgo-Regular.otf", "12:34", "DSEG7 Classic"},
-        {"fonts/Virgo-Regular.otf", "MISSION", "DSEG14 Classic"},
+        {"fonts/Virgo-Regular.otf", "MISSION", "DejaVu Sans"},
+        {"fonts/Virgo-Regular.otf", "1/71.0", "DejaVu Sans"},
         {"OmePlus-mid_min.ttf", "沖スロ", "Noto Sans CJK JP"},
         {"fonts/OmePlus-mid_min.ttf", "沖スロ", "Noto Sans CJK JP"},
         {"logotypejp_mp_b_1.1.ttf", "はい", "Noto Sans CJK JP"},
@@ -253,6 +254,7 @@ TEST(FontTable, RoleKeysAndCounterTexts) {
     EXPECT_TRUE(sdl::FontTable::isCounterText("1,234"));
     EXPECT_TRUE(sdl::FontTable::isCounterText("-12.5%"));
     EXPECT_FALSE(sdl::FontTable::isCounterText("No.001"));
+    EXPECT_FALSE(sdl::FontTable::isCounterText("1/204.8"));
     EXPECT_FALSE(sdl::FontTable::isCounterText(""));
     EXPECT_FALSE(sdl::FontTable::isCounterText(" : "));
 }

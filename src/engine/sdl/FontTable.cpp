@@ -23,8 +23,9 @@ struct Role {
 
 const std::vector<Role>& roles() {
     static const std::vector<Role> table = {
-        // The counter's face: digits on a seven-segment display, words in fourteen segments.
-        {"virgo-regular", {"DSEG14 Classic:style=Bold", "Liberation Sans:style=Bold"},
+        // The counter's face: figures on a seven-segment display; words and rates in a
+        // condensed bold sans, which stays legible at the counter's small sizes.
+        {"virgo-regular", {"DejaVu Sans:style=Condensed Bold", "Liberation Sans:style=Bold"},
          {"DSEG7 Classic:style=Bold", "DSEG14 Classic:style=Bold"}},
         // The body face of every Japanese text.
         {"omeplus-mid_min", {"Noto Sans CJK JP:style=Regular"}, {}},
@@ -84,7 +85,7 @@ bool FontTable::isCounterText(const std::string& text) {
     bool digit = false;
     for (unsigned char c : text) {
         if (std::isdigit(c)) digit = true;
-        else if (!std::strchr(" .,:-+/%", c)) return false;
+        else if (!std::strchr(" .,:-+%", c)) return false;  // a rate's '/' has no segment glyph
     }
     return digit;
 }
