@@ -5,6 +5,7 @@
 
 #include "app/DemoApp.h"
 #include "engine/sdl/SdlRunner.h"
+#include "platform/Random.h"
 #include "scenes/GameApp.h"
 
 namespace {
@@ -21,5 +22,6 @@ std::unique_ptr<engine::Application> makeApplication(const engine::sdl::RunOptio
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const engine::sdl::RunOptions options = engine::sdl::parseRunOptions(args);
+    if (options.seeded) platform::Random::get().seed(options.seed);
     return engine::sdl::runApplication(options, [&options] { return makeApplication(options); });
 }

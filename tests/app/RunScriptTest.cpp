@@ -14,7 +14,8 @@ using Kind = engine::sdl::ScriptStep::Kind;
 
 TEST(RunOptions, FlagsAndValues) {
     auto o = parseRunOptions({"--data-dir", "/tmp/d", "--headless", "--seconds", "2.5", "--script=s.txt",
-                              "--window", "600x800", "--demo", "--fullscreen", "--strict-assets"});
+                              "--window", "600x800", "--demo", "--fullscreen", "--strict-assets",
+                              "--seed", "18446744073709551615"});
     EXPECT_EQ(o.error, "");
     EXPECT_EQ(o.dataDir, "/tmp/d");
     EXPECT_TRUE(o.headless);
@@ -25,11 +26,14 @@ TEST(RunOptions, FlagsAndValues) {
     EXPECT_TRUE(o.demo);
     EXPECT_TRUE(o.fullscreen);
     EXPECT_TRUE(o.strictAssets);
+    EXPECT_TRUE(o.seeded);
+    EXPECT_EQ(o.seed, 18446744073709551615ull);
 
     auto none = parseRunOptions({});
     EXPECT_EQ(none.error, "");
     EXPECT_FALSE(none.headless);
     EXPECT_LT(none.seconds, 0);
+    EXPECT_FALSE(none.seeded);
     EXPECT_TRUE(parseRunOptions({"--help"}).help);
 }
 
@@ -38,6 +42,7 @@ TEST(RunOptions, MistakesAreReportedNotGuessed) {
         {"--seconds"},         {"--seconds", "soon"}, {"--seconds", "-1"},   {"--window", "800"},
         {"--window", "0x10"},  {"--window", "axb"},   {"--data-dir", ""},    {"--frobnicate"},
         {"--headless=yes"},    {"extra"},             {"--window", "1.5x900"},
+        {"--seed", "-1"},      {"--seed", "12x"},     {"--seed", "18446744073709551616"}, {"--seed", ""},
     };
     for (const auto& args : bad) EXPECT_NE(parseRunOptions(args).error, "") << args[0];
 }

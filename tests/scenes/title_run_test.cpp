@@ -2,9 +2,6 @@
 // directory from tests/scenes/title.script. The window closes with the visit open; the
 // second run finds it again from the title's start, with its setting and counts.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,43 +14,14 @@
 #include "data/testing/DataTesting.h"
 #include "engine/headless/NullGraphicsBackend.h"
 #include "support/FreshStores.h"
-
-extern char** environ;
+#include "support/ProgramRun.h"
 
 namespace {
 
-struct ProgramRun {
-    int exit = -1;
-    std::string log;
-};
+using testsupport::ProgramRun;
 
-// palmora --headless --data-dir DATA --script title.script --strict-assets, in `cwd`
-// (the script's shots are relative to it).
 ProgramRun runPalmora(const std::string& cwd, const std::string& dataDir) {
-    const char* bin = std::getenv("PALMORA_BINARY_DIR");
-    const char* src = std::getenv("PALMORA_SOURCE_DIR");
-    const std::string exe = std::string(bin ? bin : ".") + "/palmora";
-    const std::string script = std::string(src ? src : ".") + "/tests/scenes/title.script";
-    const std::string logFile = cwd + "run.log";
-    std::vector<std::string> args = {exe, "--headless", "--data-dir", dataDir, "--script", script, "--strict-assets"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    ProgramRun run;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
-    posix_spawn_file_actions_addopen(&fa, 2, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&fa);
-    run.log = testsupport::readText(logFile);
-    return run;
+    return testsupport::runPalmora(cwd, dataDir, "tests/scenes/title.script");
 }
 
 struct Visit {

@@ -1,7 +1,9 @@
 #include "engine/sdl/RunScript.h"
 
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -49,6 +51,7 @@ std::string runUsage() {
            "  --window WxH       window size in pixels (headless: the frame size)\n"
            "  --demo             the demonstration scene\n"
            "  --strict-assets    fail the run when an image, frame, font or sound is missing\n"
+           "  --seed N           seed the random source, so a scripted run plays the same games\n"
            "resources come from $PALMORA_RESOURCES, else resources/ beside the program\n";
 }
 
@@ -103,6 +106,18 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
             o.demo = flag();
         } else if (a == "--strict-assets") {
             o.strictAssets = flag();
+        } else if (a == "--seed") {
+            if (take(&v)) {
+                char* end = nullptr;
+                errno = 0;
+                const unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+                if (v.empty() || *end != '\0' || v[0] == '-' || errno == ERANGE) {
+                    o.error = "--seed wants a whole number, not '" + v + "'";
+                } else {
+                    o.seed = n;
+                    o.seeded = true;
+                }
+            }
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {

@@ -25,6 +25,8 @@ struct RunOptions {
     int windowWidth = 0, windowHeight = 0;  // --window WxH (headless: the frame size)
     bool demo = false;       // --demo: the demonstration scene
     bool strictAssets = false;  // --strict-assets: a missing asset fails the run
+    bool seeded = false;        // --seed N: the application's random source is seeded with N
+    unsigned long long seed = 0;
     bool help = false;
     std::string error;       // set when the command line is wrong
 };
