@@ -1,6 +1,6 @@
 #include "data/HistoryData.h"
 
-#include <ctime>
+#include "platform/Clock.h"
 
 namespace {
 constexpr const char* kProbeKey = "data_0";
@@ -77,7 +77,8 @@ void HistoryData::setMinSamai(int n) {
 }
 
 void HistoryData::saveLoginDay() {
-    LoginDay = static_cast<int>(std::time(nullptr));
+    // The game's clock, the one the daily check reads, so a hand-set clock stamps its own day.
+    LoginDay = static_cast<int>(platform::nowSeconds());
     ++AllLoginDays;
     Save();
 }

@@ -1,0 +1,92 @@
+#include "views/ModalPanel.h"
+
+#include <algorithm>
+
+#include "audio/AudioManager.h"
+#include "data/Vol.h"
+#include "engine/action/ActionEase.h"
+#include "engine/action/Actions.h"
+#include "engine/base/Director.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/node/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/widget/Menu.h"
+#include "engine/widget/MenuItem.h"
+#include "ui/MenuItemUtils.h"
+
+using namespace engine;
+
+ModalPanel::ModalPanel() { SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet); }
+
+ModalPanel::~ModalPanel() {
+    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
+    Director::getInstance()->getTextureCache()->removeAllTextures();
+}
+
+bool ModalPanel::init() {
+    if (!Layer::init()) return false;
+    size_ = Director::getInstance()->getVisibleSize();
+    setContentSize(size_);
+    const float cx = size_.width / 2, cy = size_.height / 2;
+
+    listener_ = EventListenerTouchOneByOne::create();
+    listener_->setSwallowTouches(true);
+    listener_->onTouchBegan = [](Touch*, Event*) { return true; };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+
+    // At least the design size, centred, so a window wider than the design is dimmed too.
+    const float dimW = std::max(768.0f, size_.width), dimH = std::max(1024.0f, size_.height);
+    auto dim = LayerColor::create(Color4B{0, 0, 0, 255}, dimW, dimH);
+    dim->setPosition((size_.width - dimW) / 2, (size_.height - dimH) / 2);
+    dim->setOpacity(0);
+    dim_ = addChild(std::move(dim), kZDim);
+
+    auto panel = Node::create();
+    panel->setContentSize({kPanelWidth, kPanelHeight});
+    panel->setAnchorPoint({0.5f, 0.5f});
+    panel->setPosition(cx, cy + kDropHeight);
+    panel->setCascadeOpacityEnabled(true);
+    panel->setOpacity(0);
+    panel_ = addChild(std::move(panel), kZPanel);
+    auto bg = Sprite::createWithSpriteFrameName(kBackground);
+    bg->setPosition(kPanelWidth / 2, kPanelHeight / 2);
+    panel_->addChild(std::move(bg));
+    buildContents(panel_);
+
+    auto close = MenuItemUtils::createBtn(kCloseImage);
+    close->setCallback([this](Node*) { CloseSelf(); });
+    close->setCascadeOpacityEnabled(true);
+    close->setPosition(cx, kButtonStartY);
+    close->setOpacity(0);
+    auto menu = Menu::create();
+    menu->setPosition(0, 0);
+    closeButton_ = menu->addItem(std::move(close));
+    menu_ = addChild(std::move(menu), kZMenu);
+
+    dim_->runAction(FadeTo::create(kDimFadeIn, kDimOpacity));
+    panel_->runAction(Spawn::create(FadeIn::create(kPanelFadeIn),
+                                    EaseElasticOut::create(MoveTo::create(kPanelDrop, {cx, cy}), kPanelPeriod)));
+    closeButton_->runAction(Spawn::create(
+        EaseElasticOut::create(MoveTo::create(kButtonRise, {cx, kButtonY}), kButtonPeriod), FadeIn::create(kButtonRise)));
+    return true;
+}
+
+void ModalPanel::CloseSelf() {
+    // The button stays pressable for a moment while it slides away.
+    if (closing_) return;
+    closing_ = true;
+    AudioManager::getInstance()->playSe(kCloseSound, false, Vol::stepToVolume(Vol::getIns()->getVolSE()));
+    closeButton_->setEnabled(false);
+
+    const float cx = size_.width / 2, cy = size_.height / 2;
+    dim_->stopAllActions();
+    panel_->stopAllActions();
+    closeButton_->stopAllActions();
+    dim_->runAction(FadeTo::create(kCloseDim, 0));
+    panel_->runAction(Spawn::create(EaseInOut::create(MoveTo::create(kClosePanelMove, {cx, cy + kDropHeight})),
+                                    FadeOut::create(kClosePanelFade)));
+    closeButton_->runAction(
+        Spawn::create(MoveTo::create(kCloseButtonFade, {cx, kButtonStartY}), FadeOut::create(kCloseButtonFade)));
+    runAction(Sequence::create(DelayTime::create(kRemoveAfter), RemoveSelf::create()));
+}

@@ -1,0 +1,156 @@
+#include "views/TradeShop.h"
+
+#include <algorithm>
+
+#include "audio/AudioManager.h"
+#include "data/Vol.h"
+#include "engine/action/ActionEase.h"
+#include "engine/action/Actions.h"
+#include "engine/base/Director.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/node/DrawNode.h"
+#include "engine/node/Label.h"
+#include "engine/node/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/widget/Menu.h"
+#include "engine/widget/MenuItem.h"
+#include "ui/MenuItemUtils.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kFont = "OmePlus-mid_min.ttf";
+constexpr float kSlotY = 384;
+constexpr float kHintY = 232;
+constexpr float kDimFade = 0.3f;
+constexpr float kPanelFade = 0.8f;
+constexpr float kPanelMoveAfter = 0.1f;
+constexpr float kPanelMove = 0.8f;
+constexpr float kPanelPeriod = 1.0f;
+constexpr float kPanelMoveFade = 0.6f;
+constexpr float kButtonAfter = 0.8f;
+constexpr float kButtonFade = 0.5f;
+constexpr float kButtonMove = 0.4f;
+constexpr float kButtonPeriod = 0.8f;
+constexpr float kCloseAfter = 0.3f;
+constexpr float kCloseMove = 0.8f;
+constexpr float kButtonBack = 0.3f;
+constexpr float kDimOutAfter = 0.5f;
+constexpr float kDimOut = 0.5f;
+constexpr float kRemoveAfter = 0.8f;
+
+void playSe(const char* key) {
+    AudioManager::getInstance()->playSe(key, false, Vol::stepToVolume(Vol::getIns()->getVolSE()));
+}
+}  // namespace
+
+TradeShop* TradeShop::open(Node* title, TradeShopDelegate* delegate) {
+    if (!title) return nullptr;
+    playSe("SE_BTN_NORMAL_002");
+    playSe("CV_TIK_PLAY");
+    auto shop = create(delegate);
+    if (!shop) return nullptr;
+    return title->addChild(std::move(shop), kZOnTitle);
+}
+
+std::unique_ptr<TradeShop> TradeShop::create(TradeShopDelegate* delegate) {
+    auto s = std::make_unique<TradeShop>();
+    s->setDelegate(delegate);
+    if (!s->init()) return nullptr;
+    return s;
+}
+
+TradeShop::TradeShop() { SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet); }
+
+TradeShop::~TradeShop() {
+    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
+    Director::getInstance()->getTextureCache()->removeAllTextures();
+}
+
+bool TradeShop::init() {
+    if (!Layer::init()) return false;
+    size_ = Director::getInstance()->getVisibleSize();
+    setContentSize(size_);
+    const float cx = size_.width / 2, cy = size_.height / 2;
+
+    listener_ = EventListenerTouchOneByOne::create();
+    listener_->setSwallowTouches(true);
+    listener_->onTouchBegan = [](Touch*, Event*) { return true; };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+
+    const float dimW = std::max(768.0f, size_.width), dimH = std::max(1024.0f, size_.height);
+    auto dim = LayerColor::create(Color4B{0, 0, 0, 255}, dimW, dimH);
+    dim->setPosition((size_.width - dimW) / 2, (size_.height - dimH) / 2);
+    dim->setOpacity(0);
+    dim_ = addChild(std::move(dim));
+
+    auto panel = Node::create();
+    panel->setContentSize({kPanelWidth, kPanelHeight});
+    panel->setAnchorPoint({0.5f, 0.5f});
+    panel->setCascadeOpacityEnabled(true);
+    panel->setOpacity(0);
+    panel->setPosition(cx, 0);
+    panel_ = addChild(std::move(panel));
+    const float px = kPanelWidth / 2;
+
+    auto bg = Sprite::createWithSpriteFrameName(kBackground);
+    bg->setPosition(px, kPanelHeight / 2);
+    panel_->addChild(std::move(bg));
+
+    // The lineup's one place, empty: nothing is on offer yet.
+    auto slot = DrawNode::create();
+    slot->setContentSize({kSlotSize, kSlotSize});
+    slot->setAnchorPoint({0.5f, 0.5f});
+    slot->setPosition(px, kSlotY);
+    slot->setName("ITEM_SLOT");
+    slot->drawSolidRect({0, 0}, {kSlotSize, kSlotSize}, Color4F{1, 1, 1, 0.25f});
+    slot->drawRect({0, 0}, {kSlotSize, kSlotSize}, Color4F{0.5f, 0.5f, 0.5f, 1});
+    panel_->addChild(std::move(slot));
+
+    auto hint = Label::createWithTTF(kHint, kFont, 40, Size::ZERO, TextHAlignment::CENTER, TextVAlignment::CENTER);
+    hint->setTextColor(Color4B{128, 128, 128, 255});
+    hint->setScale(0.5f);
+    hint->setPosition(px, kHintY);
+    panel_->addChild(std::move(hint));
+
+    auto close = MenuItemUtils::createBtn(kCloseImage);
+    close->setCallback([this](Node*) { CloseSelf(); });
+    close->setCascadeOpacityEnabled(true);
+    close->setPosition(cx, cy + kButtonStartY);
+    close->setOpacity(0);
+    auto menu = Menu::create();
+    menu->setPosition(0, 0);
+    closeButton_ = menu->addItem(std::move(close));
+    menu_ = addChild(std::move(menu));
+
+    dim_->runAction(FadeTo::create(kDimFade, kDimOpacity));
+    panel_->runAction(Spawn::create(
+        FadeIn::create(kPanelFade),
+        Sequence::create(DelayTime::create(kPanelMoveAfter),
+                         Spawn::create(EaseElasticOut::create(MoveTo::create(kPanelMove, {cx, cy}), kPanelPeriod),
+                                       FadeIn::create(kPanelMoveFade)))));
+    closeButton_->runAction(Sequence::create(
+        DelayTime::create(kButtonAfter), FadeIn::create(kButtonFade),
+        EaseElasticOut::create(MoveTo::create(kButtonMove, {cx, cy + kButtonY}), kButtonPeriod)));
+    return true;
+}
+
+void TradeShop::CloseSelf() {
+    if (closing_) return;
+    closing_ = true;
+    closeButton_->setEnabled(false);
+    if (delegate_) delegate_->didCloseTradeShop();
+
+    const float cx = size_.width / 2, cy = size_.height / 2;
+    panel_->stopAllActions();
+    closeButton_->stopAllActions();
+    dim_->stopAllActions();
+    panel_->runAction(Sequence::create(
+        DelayTime::create(kCloseAfter),
+        Spawn::create(EaseBackIn::create(MoveTo::create(kCloseMove, {cx, 0})), FadeOut::create(kCloseMove))));
+    closeButton_->runAction(
+        Sequence::create(EaseBackIn::create(MoveTo::create(kButtonBack, {cx, cy + kButtonStartY})), Hide::create()));
+    dim_->runAction(Sequence::create(DelayTime::create(kDimOutAfter), FadeTo::create(kDimOut, 0)));
+    runAction(Sequence::create(DelayTime::create(kRemoveAfter), RemoveSelf::create()));
+}
