@@ -124,7 +124,7 @@ private:
                                              bool locked) const;
     std::unique_ptr<engine::Node> framed(const char* base, const char* inner, const engine::Color3B& tint,
                                          uint8_t opacity) const;
-    engine::Menu* addMenu();
+    engine::Menu* addMenu();  // at the panel's origin, z-order of the menus
 
     engine::Size size_;
     ConfigDelegate* delegate_ = nullptr;
@@ -140,8 +140,9 @@ private:
     std::array<engine::MenuItemSprite*, kSpeeds> speeds_{};
     std::array<engine::MenuItemSprite*, 4> volumes_{};
     engine::MenuItemSprite* close_ = nullptr;
-    std::array<engine::Menu*, 4> menus_{};
-    int menuCount_ = 0;
+    engine::Menu* buttonMenu_ = nullptr;  // volumes and close
+    engine::Menu* speedMenu_ = nullptr;
+    engine::Menu* toggleMenu_ = nullptr;
     std::shared_ptr<engine::EventListenerTouchOneByOne> blocker_;
     bool closing_ = false;
 };
