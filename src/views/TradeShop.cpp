@@ -38,7 +38,8 @@ constexpr float kCloseMove = 0.8f;
 constexpr float kButtonBack = 0.3f;
 constexpr float kDimOutAfter = 0.5f;
 constexpr float kDimOut = 0.5f;
-constexpr float kRemoveAfter = 0.8f;
+// Once the panel is down: removed any earlier, it would vanish at a third of its way.
+constexpr float kRemoveAfter = kCloseAfter + kCloseMove;
 
 void playSe(const char* key) {
     AudioManager::getInstance()->playSe(key, false, Vol::stepToVolume(Vol::getIns()->getVolSE()));

@@ -45,7 +45,7 @@ public:
     bool init() override;
     void setDelegate(TradeShopDelegate* d) { delegate_ = d; }
 
-    // The close button: tells the delegate at once, slides out, removed after 0.8 s. Once.
+    // The close button: tells the delegate at once, slides out, removed after 1.1 s. Once.
     void CloseSelf();
 
     bool isClosing() const { return closing_; }
