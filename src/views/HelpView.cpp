@@ -144,7 +144,7 @@ void Help::fillInformation(Node* page) {
     addText(page, "ver." + NativeBridge::getVersionName(), kCounterFont, 32, {w / 2, 590}, kSoftInk);
     addText(page, "取扱説明書", kTitleFont, 80, {w / 2, 528});
     auto divider = DrawNode::create();
-    divider->drawSegment({w / 2 - 160, 506}, {w / 2 + 160, 506}, 0.5f, Color4F{0.16f, 0.17f, 0.2f, 0.5f});
+    divider->drawSegment({w / 2 - 160, 501}, {w / 2 + 160, 501}, 0.5f, Color4F{0.16f, 0.17f, 0.2f, 0.5f});
     page->addChild(std::move(divider), 2);
     addText(page, "INFORMATION", kCounterFont, 36, {w / 2, 484}, kSoftInk);
     addText(page, "左にスワイプで次のページへ移動\n説明書を閉じる場合は軽くタップ", kTextFont, 48, {w / 2, 368});
