@@ -8,7 +8,6 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/node/DrawNode.h"
 #include "engine/node/Label.h"
 #include "engine/node/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -99,14 +98,12 @@ bool TradeShop::init() {
     bg->setPosition(px, kPanelHeight / 2);
     panel_->addChild(std::move(bg));
 
-    // The lineup's one place, empty: nothing is on offer yet.
-    auto slot = DrawNode::create();
+    // The lineup's one place, empty: the background draws its frame, nothing is on offer.
+    auto slot = Node::create();
     slot->setContentSize({kSlotSize, kSlotSize});
     slot->setAnchorPoint({0.5f, 0.5f});
     slot->setPosition(px, kSlotY);
     slot->setName("ITEM_SLOT");
-    slot->drawSolidRect({0, 0}, {kSlotSize, kSlotSize}, Color4F{1, 1, 1, 0.25f});
-    slot->drawRect({0, 0}, {kSlotSize, kSlotSize}, Color4F{0.5f, 0.5f, 0.5f, 1});
     panel_->addChild(std::move(slot));
 
     auto hint = Label::createWithTTF(kHint, kFont, 40, Size::ZERO, TextHAlignment::CENTER, TextVAlignment::CENTER);

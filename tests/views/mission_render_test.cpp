@@ -1,0 +1,163 @@
+// The title's overlays drawn by the real SDL renderer offscreen: the mission list with a
+// popup over it, a lever popup, the history screen, the login view and the prize trade.
+// Pictures go to PALMORA_BINARY_DIR/test-output/views/ for a look.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "audio/AudioManager.h"
+#include "audio/FakeAudioPlayer.h"
+#include "data/HistoryData.h"
+#include "data/MissionData.h"
+#include "engine/Log.h"
+#include "engine/base/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/node/Layer.h"
+#include "engine/node/Scene.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/sdl/SdlGraphics.h"
+#include "support/FreshStores.h"
+#include "views/HistoryView.h"
+#include "views/LoginView.h"
+#include "views/MissionPop.h"
+#include "views/MissionView.h"
+#include "views/TradeShop.h"
+
+using namespace engine;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class OverlayRenderTest : public testsupport::FreshStoresTest {
+protected:
+    void SetUp() override {
+        FreshStoresTest::SetUp();
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 768, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+        gfx_ = std::make_unique<sdl::SdlGraphics>(renderer_, false);
+        Director::getInstance()->setGraphicsBackend(gfx_.get());
+        auto* files = FileUtils::getInstance();
+        savedPaths_ = files->getSearchPaths();
+        files->setSearchPaths({});
+        missingBefore_ = engine::missingAssetCount();
+        AudioManager::deleteInstance();
+        AudioManager::getInstance()->readAudioListFile("audio.json");
+        files->setSearchPaths({"img", "img/common", "img/01_Title", "img/Slot", "img/Slot/Lever", "img/Icon",
+                               "fonts/", "img/Indicator_Parts"});
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile("00_Common.plist");
+        auto scene = Scene::create();
+        scene_ = scene.get();
+        // A lit stand-in for the title, so the dimming shows.
+        host_ = scene->addChild(LayerColor::create(Color4B{70, 150, 200, 255}));
+        driver.runWithScene(std::move(scene));
+        driver.step(0);
+    }
+    void TearDown() override {
+        FileUtils::getInstance()->setSearchPaths(savedPaths_);
+        Director::reset();
+        gfx_.reset();
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+        AudioManager::deleteInstance();
+        EXPECT_EQ(engine::missingAssetCount(), missingBefore_);
+        FreshStoresTest::TearDown();
+    }
+    Rgb at(float x, float y) {
+        SDL_Surface* s = gfx_->readFrame();
+        EXPECT_NE(s, nullptr);
+        if (!s) return {};
+        const int px = static_cast<int>(x), py = s->h - 1 - static_cast<int>(y);
+        const uint32_t p = static_cast<uint32_t*>(s->pixels)[py * (s->pitch / 4) + px];
+        SDL_FreeSurface(s);
+        return {int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255)};
+    }
+    void capture(const std::string& name) {
+        const char* bin = std::getenv("PALMORA_BINARY_DIR");
+        std::filesystem::path dir = std::filesystem::path(bin && *bin ? bin : dir_.path()) / "test-output" / "views";
+        std::filesystem::create_directories(dir);
+        const std::string path = (dir / name).string();
+        EXPECT_TRUE(gfx_->captureFrame(path)) << path;
+    }
+
+    FakeAudioPlayer player;
+    HeadlessDriver driver;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<sdl::SdlGraphics> gfx_;
+    std::vector<std::string> savedPaths_;
+    Scene* scene_ = nullptr;
+    Node* host_ = nullptr;
+    int missingBefore_ = 0;
+};
+
+TEST_F(OverlayRenderTest, MissionListWithPopupsOverIt) {
+    for (int n : {1, 2, 3, 11, 30}) MissionData::getIns()->setClearNum(n);
+    while (MissionData::getIns()->getStock()) MissionData::getIns()->eraseStock();
+    Mission::open(host_);
+    driver.advance(1.0f);
+    capture("mission_list.png");
+
+    scene_->addChild(MissionPop::createMission(30, MissionData::getIns()->getMissionList(30), nullptr),
+                     MissionPopPresenter::kZPop);
+    driver.advance(0.6f);
+    capture("mission_pop.png");
+    // A white bar across the middle, beyond the character's reach on the left.
+    const Rgb bar = at(40, 512);
+    EXPECT_GT(bar.r, 200);
+    EXPECT_GT(bar.g, 200);
+    EXPECT_GT(bar.b, 200);
+    driver.advance(4.0f);
+
+    scene_->addChild(MissionPop::createLever(3, nullptr), MissionPopPresenter::kZPop);
+    driver.advance(0.6f);
+    capture("mission_lever_pop.png");
+    const Rgb red = at(40, 512);
+    EXPECT_GT(red.r, 200);
+    EXPECT_LT(red.g, 60);
+    EXPECT_LT(red.b, 60);
+}
+
+TEST_F(OverlayRenderTest, HistoryScreen) {
+    HistoryData* h = HistoryData::getIns();
+    h->setAllKadou(12);
+    h->setAllGame(34567);
+    h->setAllBig(89);
+    h->setAllReg(45);
+    h->setOneRenchan(3);
+    h->setMaxRenchan(11);
+    h->setRenchanWithin32(27);
+    h->setMaxSamai(4321);
+    h->setMinSamai(-700);
+    h->setTotalShushi(-14000);
+    h->setAllLoginDays(6);
+    History::open(host_);
+    driver.advance(1.0f);
+    capture("history.png");
+}
+
+TEST_F(OverlayRenderTest, LoginViewAndPrizeTrade) {
+    LoginView* login = LoginView::checkLogin(host_, nullptr);
+    ASSERT_NE(login, nullptr);
+    driver.advance(1.4f);
+    capture("login_opening.png");
+    driver.advance(1.4f);
+    capture("login.png");
+    // The bar is white under the texts, at its faded opacity over the dim.
+    const Rgb bar = at(100, 512);
+    EXPECT_GT(bar.r, 150);
+    login->CloseSelf();
+    driver.advance(0.5f);
+
+    TradeShop::open(host_, nullptr);
+    driver.advance(2.0f);
+    capture("trade_shop.png");
+}
+
+}  // namespace
