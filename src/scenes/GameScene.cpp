@@ -28,6 +28,8 @@
 #include "machine/FlashSE.h"
 #include "platform/Links.h"
 #include "platform/NativeBridge.h"
+#include "platform/Random.h"
+#include "scenes/GameApp.h"
 #include "ui/EventListenerGesture.h"
 #include "ui/NormalIndicator.h"
 #include "views/Counter.h"
@@ -42,7 +44,6 @@ constexpr const char* kNameTab = "TAB";
 constexpr const char* kNameCounter = "COUNTER";
 constexpr const char* kNameReel = "REEL";
 constexpr const char* kNameInput = "INPUT";
-constexpr const char* kNameSwipeView = "SWIPEVIEW";
 // A stop panel on its way out keeps drawing for 0.5 s; it gives up the name so the scene
 // never reads the flags of the old panel when the next one is already up.
 constexpr const char* kNameInputLeaving = "INPUT_LEAVING";
@@ -57,6 +58,11 @@ constexpr int kKeyTouchStop = 0x4B01;  // + reel
 GameScene::SceneFactory& titleFactory() {
     static GameScene::SceneFactory f;
     return f;
+}
+
+GameScene::ReviewRequester& reviewRequester() {
+    static GameScene::ReviewRequester r;
+    return r;
 }
 
 float seVolume() { return Vol::stepToVolume(Vol::getIns()->getVolSE()); }
@@ -101,6 +107,7 @@ GameScene::~GameScene() {
 }
 
 void GameScene::setTitleSceneFactory(SceneFactory factory) { titleFactory() = std::move(factory); }
+void GameScene::setReviewRequester(ReviewRequester requester) { reviewRequester() = std::move(requester); }
 
 bool GameScene::init() {
     if (!Layer::init()) return false;
@@ -469,18 +476,21 @@ void GameScene::counterSetMode(int v) { counter_->setMode(v); }
 
 // --- overlays -----------------------------------------------------------------------------
 
-void GameScene::showEndAlert() {
-    playSe("CV_HEITEN");
-    // The closing alert (settle or refuse) comes with the dialogs; until then the machine
-    // simply stays closed and the next press says so again.
-    engine::log("the machine has closed for the day (10400 games)");
+void GameScene::swipeOpen(bool endOfVisit) {
+    // One panel at a time: a second tap before the first one covers the tab opens nothing.
+    if (getSwipeView()) return;
+    audio().playSe("SWIPE_OPEN", false, 0.5f);
+    auto view = SwipeView::create(endOfVisit);
+    if (!view) return;
+    view->setDelegate(this);
+    addChild(std::move(view), kZSwipeView, kNameSwipeView);
+    if (tab_) tab_->setOpacity(0);
+    moveCounterPanel(true);
 }
-
-// The results panel comes with its own screen; until then the tab opens nothing.
-void GameScene::swipeOpen(bool) {}
 
 void GameScene::swipeClose() {
     audio().playSe("SWIPE_CLOSE", false, 0.5f);
+    if (SwipeView* view = getSwipeView()) view->Swipe_Close(0);
     moveCounterPanel(false);
 }
 
@@ -490,13 +500,62 @@ void GameScene::swipeClosed() {
 }
 
 void GameScene::swipeClose(float delay) {
-    runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([this] { moveCounterPanel(false); }),
+    SwipeView* view = getSwipeView();
+    const NodeHandle panel = view ? view->getHandle() : NodeHandle{};
+    runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([this, panel] {
+                                   if (auto* v = dynamic_cast<SwipeView*>(NodeRegistry::lookup(panel))) v->Swipe_Close(0);
+                                   moveCounterPanel(false);
+                               }),
                                DelayTime::create(0.5f), CallFunc::create([this] { EndGame(); })));
 }
 
-void GameScene::showPause() {}
-void GameScene::showAlertExit() {}
-void GameScene::showConfigView() {}
+void GameScene::showPause() {
+    auto pause = Pause::create();
+    if (!pause) return;
+    pause->setDelegate(this);
+    pause->createView(1);
+    addChild(std::move(pause), kZPause, kNamePause);
+}
+
+void GameScene::showAlertExit() {
+    // Never two dialogs at once: the buttons under the first are already covered.
+    if (getChildByName(kNameAlert)) return;
+    static constexpr const char* kVoices[] = {"CV_DOUSAREMASUKA", "CV_MOUICCHAUNO", "CV_OKAERIDESUKA"};
+    playSe(kVoices[platform::random32() % 3]);
+
+    auto alert = AlertExit::create();
+    if (!alert) return;
+    alert->setDelegate(this);
+    alert->setContents(
+        "ご休憩ですか?\nそれともご精算ですか？", "はい", "いいえ", [] { playSe("CV_ZKARE"); }, [] {},
+        [this] {
+            playSe("CV_MAASONDENE");
+            goTitle();
+        });
+    alert->showAlertExit();
+    addChild(std::move(alert), kZAlert, kNameAlert);
+}
+
+void GameScene::showEndAlert() {
+    if (getChildByName(kNameAlert)) return;
+    playSe("CV_HEITEN");
+    auto alert = EndAlert::create();
+    if (!alert) return;
+    alert->setDelegate(this);
+    // Declining leaves the machine closed: the next press brings the alert again.
+    alert->setContents("閉店だお！", "はい", "いいえ", [] { playSe("CV_ZKARE"); }, [] {});
+    alert->showEndAlert();
+    addChild(std::move(alert), kZAlert, kNameAlert);
+}
+
+void GameScene::showConfigView() {
+    if (getChildByName(kNameConfig)) return;
+    auto config = Config::create(this);
+    if (!config) return;
+    config->setPosition(0, 0);
+    if (config->getPanel()) config->getPanel()->setScale(1.0f);
+    addChild(std::move(config), kZConfig, kNameConfig);
+}
 
 void GameScene::Social() { screenShot(); }
 
@@ -521,8 +580,31 @@ void GameScene::goTitle() {
 }
 
 void GameScene::EndGame() {
-    // The results panel of the visit (which books it into the lifetime figures) and the
-    // review prompt come with their own screens.
+    // A visit is settled once: with its results already up there is nothing left to settle.
+    if (SwipeView* open = getSwipeView(); open && open->isSettlement()) return;
+    if (SwipeView* open = getSwipeView()) {
+        open->removeFromParent();  // a play panel still sliding away
+    }
+    const int games = PlayingData::getIns()->getTotal_Num();
+
+    // Building the results page books the visit into the lifetime figures.
+    auto view = SwipeView::create(true);
+    if (view) {
+        view->setDelegate(this);
+        addChild(std::move(view), kZSwipeView, kNameSwipeView);
+    }
+    if (tab_) tab_->setOpacity(0);
+    moveCounterPanel(true);
+
+    if (games >= kReviewGames && !MissionData::getIns()->isMissonNum(kReviewMission)) {
+        scheduleOnce(
+            [](float) {
+                if (reviewRequester()) reviewRequester()(2);
+                else if (GameApp* app = GameApp::getInstance()) app->showReview(2);
+            },
+            kReviewDelay, "review");
+    }
+
     CoinLog::getIns()->Reset();
     PlayingData::getIns()->Reset();
     HistoryData::getIns()->Save();

@@ -12,8 +12,9 @@
 //   bonus play ......... BonusReady, Stop, BonusIN, didResetReel, BonusLOOP001, ArohaCheck,
 //                        UpdateInBonus, BonusLOOP002, FinishedBonus, MoveFinished,
 //                        AutoCounting, CheckBonus
-//   overlays ........... ShowInputPanel, ShowReelPannel, showEndAlert, the results panel,
-//                        pause, exit and config callbacks (their screens come later)
+//   overlays ........... ShowInputPanel, ShowReelPannel; the results panel (swipeOpen,
+//                        swipeClose, swipeClosed), the exit dialog, the closing alert, the
+//                        settlement (EndGame), the leave dialog, config, posting
 //   desktop ............ keys (Space lever, Z X C / arrows stop buttons, F12 screenshot)
 #include <functional>
 #include <memory>
@@ -23,10 +24,15 @@
 #include "engine/base/NodeHandle.h"
 #include "engine/node/Layer.h"
 #include "machine/GameCycle.h"
+#include "views/AlertExit.h"
 #include "views/BonusView.h"
+#include "views/ConfigView.h"
+#include "views/EndAlert.h"
 #include "views/InputPanel.h"
 #include "views/Lever.h"
+#include "views/PauseView.h"
 #include "views/ReelPanel.h"
+#include "views/SwipeView.h"
 
 namespace engine {
 class Node;
@@ -42,6 +48,11 @@ class GameScene : public engine::Layer,
                   public InputPanelDelegate,
                   public ReelPanelDelegate,
                   public BonusViewDelegate,
+                  public SwipeDelegate,
+                  public AlertExitDelegate,
+                  public EndAlertDelegate,
+                  public PauseDelegate,
+                  public ConfigDelegate,
                   private machine::GameCycleListener {
 public:
     // Depths of the play screen, machine parts to the top of the range.
@@ -108,21 +119,33 @@ public:
     void ShowReelPannel();
     void showEndAlert() override;
 
-    // --- results panel, dialogs, config (their screens belong to a later stage) --------
+    // --- results panel, dialogs, config ----------------------------------------------------
+    // The results panel in its play (false) or settlement (true) form, named "SWIPEVIEW".
     void swipeOpen(bool endOfVisit);
-    void swipeClose();
-    void swipeClosed();
-    void swipeClose(float delay);
-    void showPause();
-    void showAlertExit();
-    void showConfigView();
-    void Social();
+    void swipeClose() override;            // SwipeDelegate, AlertExitDelegate, EndAlertDelegate
+    void swipeClosed() override;           // SwipeDelegate
+    void swipeClose(float delay) override; // AlertExitDelegate, EndAlertDelegate
+    void showPause() override;
+    void showAlertExit() override;
+    void showConfigView() override;
+    void Social() override;
     void screenShot();
-    void saveConfig();
-    void updateChange(bool on);
-    void goTitle();
-    void Cancel() {}
-    void EndGame();
+    void saveConfig() override;
+    void updateChange(bool on) override;
+    void goTitle() override;
+    void Cancel() override {}
+    // Settlement: the results of the visit (which books it), then the visit cleared.
+    void EndGame() override;
+
+    SwipeView* getSwipeView() const { return getChildByName<SwipeView>(kNameSwipeView); }
+    static constexpr const char* kNameSwipeView = "SWIPEVIEW";
+    static constexpr const char* kNameAlert = "ALERT";
+    static constexpr const char* kNamePause = "PAUSE";
+    static constexpr const char* kNameConfig = "CONFIG";
+    static constexpr float kReviewDelay = 1.3f;
+    // Games of a visit from which the closing review prompt is offered.
+    static constexpr int kReviewGames = 10000;
+    static constexpr int kReviewMission = 97;
 
     // Called by the application 1 s after it comes back from the background.
     void onApplicationWillEnterForeground();
@@ -133,6 +156,9 @@ public:
     // Where the title scene comes from (installed by the shell); without one, goTitle stays.
     using SceneFactory = std::function<std::unique_ptr<engine::Scene>()>;
     static void setTitleSceneFactory(SceneFactory factory);
+    // Who shows the review prompt; by default the running application.
+    using ReviewRequester = std::function<void(int mode)>;
+    static void setReviewRequester(ReviewRequester requester);
 
     // --- state, for the runner and the tests -------------------------------------------
     machine::GameCycle& cycle() { return cycle_; }

@@ -293,7 +293,7 @@ TEST_F(PlaySceneTest, AWonBonusVibratesOnlyWhenVibrationIsOn) {
     NativeBridge::setVibrateHandler({});
 }
 
-TEST_F(PlaySceneTest, TappingTheTabOpensNothingYet) {
+TEST_F(PlaySceneTest, TappingTheTabLogsAndOpensTheResultsPanel) {
     openVisit();
     std::vector<std::string> lines;
     engine::setLogSink([&lines](const std::string& line, bool) { lines.push_back(line); });
@@ -306,8 +306,8 @@ TEST_F(PlaySceneTest, TappingTheTabOpensNothingYet) {
         if (missing) missing_.push_back(line);
     });
     EXPECT_NE(std::find(lines.begin(), lines.end(), "onTap called."), lines.end());
-    EXPECT_EQ(scene->getTab()->getOpacity(), 255);
-    EXPECT_EQ(scene->getChildByName("SWIPEVIEW"), nullptr);
+    EXPECT_EQ(scene->getTab()->getOpacity(), 0);
+    EXPECT_NE(scene->getChildByName("SWIPEVIEW"), nullptr);
 }
 
 TEST_F(PlaySceneTest, CloudsUseScreenBlendAndDrift) {

@@ -1,0 +1,130 @@
+#include "views/PauseView.h"
+
+#include <algorithm>
+
+#include "audio/AudioManager.h"
+#include "data/Vol.h"
+#include "engine/action/ActionEase.h"
+#include "engine/action/Actions.h"
+#include "engine/base/Director.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/widget/Menu.h"
+#include "engine/widget/MenuItem.h"
+#include "ui/MenuItemUtils.h"
+
+using namespace engine;
+
+const Color3B Pause::kTitleTint{255, 0, 160};
+const Color3B Pause::kResumeTint{0, 195, 255};
+
+namespace {
+void playSe(const char* key) {
+    AudioManager::getInstance()->playSe(key, false, Vol::stepToVolume(Vol::getIns()->getVolSE()));
+}
+}  // namespace
+
+std::unique_ptr<Pause> Pause::create() {
+    auto p = std::make_unique<Pause>();
+    if (!p->init()) return nullptr;
+    return p;
+}
+
+Pause::Pause() { SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet); }
+
+Pause::~Pause() {
+    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
+    Director::getInstance()->getTextureCache()->removeAllTextures();
+}
+
+bool Pause::init() {
+    if (!Layer::init()) return false;
+    size_ = Director::getInstance()->getWinSize();
+    setContentSize(size_);
+    CreateBase();
+    cover_->runAction(FadeTo::create(kCoverFadeIn, kCoverOpacity));
+
+    blocker_ = EventListenerTouchOneByOne::create();
+    blocker_->setSwallowTouches(true);
+    blocker_->onTouchBegan = [](Touch*, Event*) { return true; };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(blocker_, this);
+    return true;
+}
+
+void Pause::CreateBase() {
+    if (container_) return;
+    const float w = size_.width, h = size_.height;
+    auto container = Node::create();
+    container->setContentSize({kWidth, kHeight});
+    container->setAnchorPoint({0.5f, 0.5f});
+    container->setPosition(w / 2, h / 2);
+    container->setOpacity(0);
+    container->setCascadeOpacityEnabled(true);
+    container_ = addChild(std::move(container), kZContainer);
+
+    // 768 x 1024 centred, widened with a window wider than the design.
+    const float coverW = std::max(768.0f, w), coverH = std::max(1024.0f, h);
+    auto cover = LayerColor::create(Color4B{0, 0, 0, 255}, coverW, coverH);
+    cover->setPosition((w - coverW) / 2, (h - coverH) / 2);
+    cover->setOpacity(0);
+    cover_ = addChild(std::move(cover), kZCover);
+}
+
+void Pause::createView(int) {
+    if (menu_) return;
+    playSe("SE_BTN_NORMAL_001");
+
+    auto title = MenuItemUtils::createDef("Common_Pause_Btn_TITLE.png", kTitleTint);
+    title->setCallback([this](Node*) { doneBtnTitle(); });
+    auto resume = MenuItemUtils::createDef("Common_Pause_Btn_RESUME.png", kResumeTint);
+    resume->setCallback([this](Node*) {
+        CloseSelf();
+        playSe("SE_FAILURE");
+    });
+
+    const float midY = kHeight / 2;
+    auto fly = [](MenuItemSprite* b, Vec2 from, Vec2 to) {
+        b->setScale(0.5f);
+        b->setOpacity(kButtonStartOpacity);
+        b->setPosition(from);
+        b->runAction(Spawn::create(EaseElasticOut::create(MoveTo::create(kFlyTime, to), kFlyPeriod),
+                                   FadeTo::create(kButtonFadeIn, 255)));
+    };
+    auto menu = Menu::create();
+    menu->setPosition(0, 0);
+    title_ = menu->addItem(std::move(title));
+    resume_ = menu->addItem(std::move(resume));
+    menu_ = container_->addChild(std::move(menu));
+    fly(title_, {0, midY}, {289, 608});
+    fly(resume_, {kWidth, midY}, {289, 416});
+
+    container_->runAction(FadeTo::create(kContainerFadeIn, 255));
+}
+
+void Pause::doneBtnTitle() {
+    // The scene change takes 2 s: a second press must not start another.
+    if (answered_) return;
+    answered_ = true;
+    if (menu_) menu_->setEnabled(false);
+    if (delegate_) delegate_->goTitle();
+    playSe("CV_MAASONDENE");
+}
+
+void Pause::CloseSelf() {
+    if (answered_ || closing_) return;
+    answered_ = closing_ = true;
+    if (menu_) menu_->setEnabled(false);
+    container_->stopAllActions();
+    container_->runAction(FadeTo::create(kContainerFadeOut, 0));
+    cover_->stopAllActions();
+    cover_->runAction(FadeTo::create(kCoverFadeOut, 0));
+    runAction(Sequence::create(DelayTime::create(kRemoveAfter), CallFunc::create([this] {
+                                   removeAllChildren();
+                                   container_ = nullptr;
+                                   cover_ = nullptr;
+                                   menu_ = nullptr;
+                                   title_ = resume_ = nullptr;
+                                   removeFromParent();
+                               })));
+}
