@@ -3,6 +3,7 @@
 // draws its sheets after they have gone, and the saved settings survive a restart.
 #include <gtest/gtest.h>
 
+#include "data/HistoryData.h"
 #include "data/RootData.h"
 #include "data/Vol.h"
 #include "data/testing/DataTesting.h"
@@ -41,6 +42,8 @@ protected:
             return true;
         });
         NativeBridge::setVibrateHandler([](int) {});
+        // Today's login bonus already taken: no announcement over the title.
+        HistoryData::getIns()->saveLoginDay();
     }
     void TearDown() override {
         NativeBridge::setLauncher({});
