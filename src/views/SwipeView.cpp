@@ -42,12 +42,21 @@ constexpr float kPlotRight = 552;
 constexpr float kPlotWidth = kPlotRight - kPlotLeft;
 constexpr float kGridLeft = 24;
 constexpr float kGridLabelX = 16;
-constexpr float kThinWidth = 0.5f;
-constexpr float kDataWidth = 0.4f;
+// Half widths of the lines: 0.5 for the grid, 0.4 for the data line.
+constexpr float kThinRadius = 0.25f;
+constexpr float kDataRadius = 0.2f;
+// A line thinner than a pixel falls between the pixel centres: grid lines vanish and the
+// data line breaks into dashes. Every line is at least a little over one pixel wide.
+constexpr float kMinPixels = 1.1f;
 const Color4F kThinColour{1, 1, 1, 0.24f};
 const Color4F kDataColour{1, 1, 1, 0.8f};
 
 constexpr int kYenPerPurchase = 1000;
+
+float hairline(float radius) {
+    const float pixelsPerPoint = Director::getInstance()->getContentScale();
+    return std::max(radius, kMinPixels / 2 / (pixelsPerPoint > 0 ? pixelsPerPoint : 1.0f));
+}
 
 float seVolume() { return Vol::stepToVolume(Vol::getIns()->getVolSE()); }
 void playSe(const char* key) { AudioManager::getInstance()->playSe(key, false, seVolume()); }
@@ -286,9 +295,10 @@ void SwipeView::createPanelGlaph() {
     draw->setLineWidth(2);
     DrawNode* d = graphPage_->addChild(std::move(draw));
 
+    const float thin = hairline(kThinRadius);
     // The zero line is drawn double, one point either side.
     for (float dy : {-1.0f, 1.0f})
-        d->drawSegment({kPlotLeft, zero + dy}, {kPlotRight, zero + dy}, kThinWidth / 2, kThinColour);
+        d->drawSegment({kPlotLeft, zero + dy}, {kPlotRight, zero + dy}, thin, kThinColour);
     auto zeroLabel = text("0", 20, TextHAlignment::CENTER, 0);
     zeroLabel->setAnchorPoint({0.5f, 0.5f});
     zeroLabel->setPosition(2, zero);
@@ -301,12 +311,12 @@ void SwipeView::createPanelGlaph() {
     if (n >= 2) {
         for (int i = 0; i < n; ++i)
             points_.push_back({GraphScale::xOf(i, n), zero + static_cast<float>(log[i]) * scale});
-        for (size_t i = 0; i + 1 < points_.size(); ++i) d->drawSegment(points_[i], points_[i + 1], kDataWidth / 2, kDataColour);
+        for (size_t i = 0; i + 1 < points_.size(); ++i) d->drawSegment(points_[i], points_[i + 1], hairline(kDataRadius), kDataColour);
     }
 
     gridLabels_.clear();
     auto grid = [&](int k, float y, const char* fmt, const Color4B& colour) {
-        d->drawSegment({kGridLeft, y}, {kPlotRight, y}, kThinWidth / 2, kThinColour);
+        d->drawSegment({kGridLeft, y}, {kPlotRight, y}, thin, kThinColour);
         auto label = text(format(fmt, k), 20, TextHAlignment::RIGHT, 0);
         label->setAnchorPoint({1, 0.5f});
         label->setPosition(kGridLabelX, y);
