@@ -1,5 +1,6 @@
 #include "views/MissionView.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "audio/AudioManager.h"
@@ -29,10 +30,10 @@ std::unique_ptr<Label> text(const std::string& s, const char* font, float size, 
 }
 
 template <class Line>
-std::string lines(Line line) {
+std::string lines(int first, int last, Line line) {
     std::string s;
-    for (int n = 1; n <= MissionData::kMissionCount; ++n) {
-        if (n > 1) s += '\n';
+    for (int n = first; n <= last; ++n) {
+        if (n > first) s += '\n';
         s += line(n);
     }
     return s;
@@ -57,17 +58,17 @@ Mission* Mission::open(Node* title) {
     return shown;
 }
 
-std::string Mission::numbersText() {
-    return lines([](int n) {
+std::string Mission::numbersText(int first, int last) {
+    return lines(first, last, [](int n) {
         char s[16];
         std::snprintf(s, sizeof s, "%03d :", n);
         return std::string(s);
     });
 }
 
-std::string Mission::starsText() {
+std::string Mission::starsText(int first, int last) {
     MissionData* missions = MissionData::getIns();
-    return lines([missions](int n) {
+    return lines(first, last, [missions](int n) {
         std::string s;
         const auto entry = missions->getMissionList(n);
         const auto it = entry.find("STAR");
@@ -77,9 +78,9 @@ std::string Mission::starsText() {
     });
 }
 
-std::string Mission::namesText() {
+std::string Mission::namesText(int first, int last) {
     MissionData* missions = MissionData::getIns();
-    return lines([missions](int n) {
+    return lines(first, last, [missions](int n) {
         if (!missions->isMissonNum(n)) return std::string(kHidden);
         const auto entry = missions->getMissionList(n);
         const auto it = entry.find("TITLE");
@@ -119,22 +120,27 @@ void Mission::buildContents(Node* panel) {
     content->setCascadeOpacityEnabled(false);
     LayerColor* strip = list_->addChild(std::move(content));
 
-    auto numbers = text(numbersText(), kFont, 20, TextHAlignment::LEFT, {0, 1});
-    numbers->setLineHeight(kLineHeight);
-    numbers->setPosition(8, 3208);
-    numbers_ = strip->addChild(std::move(numbers));
+    for (int first = 1; first <= MissionData::kMissionCount; first += kLinesPerBlock) {
+        const int last = std::min(first + kLinesPerBlock - 1, MissionData::kMissionCount);
+        const float down = (first - 1) * kLineHeight;
 
-    auto stars = text(starsText(), kFont, 15, TextHAlignment::LEFT, {0, 1});
-    stars->setTextColor(kYellow);
-    stars->setLineHeight(kLineHeight);
-    stars->setPosition(64, 3204);
-    stars_ = strip->addChild(std::move(stars));
+        auto numbers = text(numbersText(first, last), kFont, 20, TextHAlignment::LEFT, {0, 1});
+        numbers->setLineHeight(kLineHeight);
+        numbers->setPosition(8, 3208 - down);
+        numbers_.push_back(strip->addChild(std::move(numbers)));
 
-    auto names = text(namesText(), kFont, 40, TextHAlignment::LEFT, {0, 1});
-    names->setScale(0.5f);
-    names->setLineHeight(kLineHeight * 2);
-    names->setPosition(240, 3208);
-    names_ = strip->addChild(std::move(names));
+        auto stars = text(starsText(first, last), kFont, 15, TextHAlignment::LEFT, {0, 1});
+        stars->setTextColor(kYellow);
+        stars->setLineHeight(kLineHeight);
+        stars->setPosition(64, 3204 - down);
+        stars_.push_back(strip->addChild(std::move(stars)));
+
+        auto names = text(namesText(first, last), kFont, 40, TextHAlignment::LEFT, {0, 1});
+        names->setScale(0.5f);
+        names->setLineHeight(kLineHeight * 2);
+        names->setPosition(240, 3208 - down);
+        names_.push_back(strip->addChild(std::move(names)));
+    }
 
     list_->jumpToTop();
 }

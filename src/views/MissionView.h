@@ -3,6 +3,7 @@
 // number, their stars and, once cleared, their name.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "views/ModalPanel.h"
 
@@ -23,6 +24,9 @@ public:
     static constexpr float kContentHeight = 3216;
     static constexpr uint8_t kContentOpacity = 32;
     static constexpr float kLineHeight = 32;
+    // Each column is drawn in blocks of this many lines, so no text image grows past what
+    // a renderer takes in one texture.
+    static constexpr int kLinesPerBlock = 25;
 
     static std::unique_ptr<Mission> create();
 
@@ -31,16 +35,17 @@ public:
     // unlocked is announced over the list). Returns the list (owned by `title`).
     static Mission* open(engine::Node* title);
 
-    // The three columns, one line per mission 1..100 (also for the tests).
-    static std::string numbersText();
-    static std::string starsText();
-    static std::string namesText();
+    // The three columns, lines of missions first..last (also for the tests).
+    static std::string numbersText(int first = 1, int last = 100);
+    static std::string starsText(int first = 1, int last = 100);
+    static std::string namesText(int first = 1, int last = 100);
 
     engine::ScrollView* getList() const { return list_; }
     engine::Label* getAchievementLabel() const { return achievement_; }
-    engine::Label* getNumbers() const { return numbers_; }
-    engine::Label* getStars() const { return stars_; }
-    engine::Label* getNames() const { return names_; }
+    // The blocks of each column, top first.
+    const std::vector<engine::Label*>& getNumbers() const { return numbers_; }
+    const std::vector<engine::Label*>& getStars() const { return stars_; }
+    const std::vector<engine::Label*>& getNames() const { return names_; }
 
 protected:
     void buildContents(engine::Node* panel) override;
@@ -48,7 +53,7 @@ protected:
 private:
     engine::ScrollView* list_ = nullptr;
     engine::Label* achievement_ = nullptr;
-    engine::Label* numbers_ = nullptr;
-    engine::Label* stars_ = nullptr;
-    engine::Label* names_ = nullptr;
+    std::vector<engine::Label*> numbers_;
+    std::vector<engine::Label*> stars_;
+    std::vector<engine::Label*> names_;
 };

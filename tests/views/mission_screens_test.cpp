@@ -159,9 +159,24 @@ TEST_F(MissionScreensTest, ListShowsNumbersStarsAndOnlyClearedNames) {
     clearMissions(2, 2);
     auto list = Mission::create();
     ASSERT_NE(list, nullptr);
-    const auto numbers = splitLines(list->getNumbers()->getString());
-    const auto stars = splitLines(list->getStars()->getString());
-    const auto names = splitLines(list->getNames()->getString());
+    // The blocks of a column join up into one line per mission, each block right under
+    // the one before.
+    auto column = [](const std::vector<Label*>& blocks) {
+        std::vector<std::string> all;
+        float nextTop = blocks.empty() ? 0 : blocks.front()->getPositionY();
+        for (Label* b : blocks) {
+            EXPECT_FLOAT_EQ(b->getPositionY(), nextTop);
+            const auto part = splitLines(b->getString());
+            all.insert(all.end(), part.begin(), part.end());
+            nextTop -= Mission::kLineHeight * static_cast<float>(part.size());
+        }
+        return all;
+    };
+    const auto numbers = column(list->getNumbers());
+    const auto stars = column(list->getStars());
+    const auto names = column(list->getNames());
+    EXPECT_EQ(list->getNumbers().front()->getPositionY(), 3208);
+    EXPECT_EQ(list->getStars().front()->getPositionY(), 3204);
     ASSERT_EQ(numbers.size(), 100u);
     ASSERT_EQ(stars.size(), 100u);
     ASSERT_EQ(names.size(), 100u);
@@ -177,9 +192,9 @@ TEST_F(MissionScreensTest, ListShowsNumbersStarsAndOnlyClearedNames) {
         EXPECT_EQ(names[n - 1], n == 2 ? m->getMissionList(2)["TITLE"].asString() : std::string(Mission::kHidden));
     }
     EXPECT_EQ(list->getAchievementLabel()->getString(), "特定の条件クリアでミッション達成\n達成率：1％");
-    EXPECT_EQ(list->getStars()->getTextColor(), (Color4B{255, 255, 0, 255}));
+    EXPECT_EQ(list->getStars().front()->getTextColor(), (Color4B{255, 255, 0, 255}));
     EXPECT_FLOAT_EQ(list->getList()->getInnerContainerSize().height, 3216);
-    EXPECT_EQ(list->getNumbers()->getParent()->getContentSize(), (Size{562, 3216}));
+    EXPECT_EQ(list->getNumbers().front()->getParent()->getContentSize(), (Size{562, 3216}));
 }
 
 TEST_F(MissionScreensTest, OpeningUnlocksLeversByShareAndAnnouncesOverTheList) {
