@@ -82,6 +82,11 @@ public:
     virtual void setDebug(bool v) { Debug = v; }
 
     // Counting operations; none of them saves.
+    // One more hit of a drawn role, by its place in Bell, Rep, Sui, CheN, CheK, CheC, Rea,
+    // Nil (0..7). An index rather than a switch: the role of a game is random, and a
+    // branch on it would be mispredicted every few games.
+    static constexpr int kRoleCountSlots = 8;
+    void addRoleCount(int slot) { ++(this->*kRoleCountFields[slot]); }
     void addGame() { ++Game; }
     void addBig() { ++Big; }
     void addReg() { ++Reg; }
@@ -109,11 +114,13 @@ protected:
 private:
     static PlayingData* createIns();
     static inline PlayingData* s_instance = nullptr;
+    using RoleCountField = int PlayingData::*;
     struct IntEntry {
         const char* key;
         int PlayingData::*field;
     };
     static const IntEntry kIntEntries[];
+    static const RoleCountField kRoleCountFields[kRoleCountSlots];
     static const char* const kStayBonusKey;
 
     datastore::StoreFile file_{"File_Playing_Data.plist"};
@@ -146,4 +153,9 @@ private:
     int BonusG = 0;
     int Stock = 0;
     bool Debug = false;  // not stored
+};
+
+inline constexpr PlayingData::RoleCountField PlayingData::kRoleCountFields[kRoleCountSlots] = {
+    &PlayingData::Bell, &PlayingData::Rep, &PlayingData::Sui, &PlayingData::CheN,
+    &PlayingData::CheK, &PlayingData::CheC, &PlayingData::Rea, &PlayingData::Nil,
 };

@@ -1,5 +1,6 @@
 #pragma once
 // Payouts of the roles and the medal books of one game.
+#include <array>
 #include <string_view>
 
 #include "data/CoinLog.h"
@@ -25,8 +26,9 @@ public:
     // extreme balances, and the medal log after every 50th game of the visit.
     static void Counting(std::string_view role) { Counting(roleOf(role)); }
     static void Counting(Role r);
-    // The same, on the play data given. Inline: it is half of every game's books.
-    static void Counting(Role r, PlayingData& pd) {
+    // The same, on the play data given. Forced inline: it is half of every game's books, and
+    // the compiler would keep it out of line for its three callers.
+    [[gnu::always_inline]] static void Counting(Role r, PlayingData& pd) {
         int paid = 0;
         if (isDrawnRole(r)) {
             countRole(pd, r);
@@ -47,25 +49,26 @@ public:
     static int getPayCoin(Role r);
 
 private:
+    // The pay of every role in a bonus game, "Nil" included: a table read, no branch on the role.
+    static constexpr auto kPaidInBonus = [] {
+        std::array<int, kRoleCount> t{};
+        for (int i = 0; i < kRoleCount; ++i) t[i] = kPaid[i];
+        t[static_cast<int>(Role::Nil)] = kNilInBonus;
+        return t;
+    }();
     static int pay(Role r, bool inBonus) {
+        if (inBonus) return kPaidInBonus[static_cast<int>(r)];
         if (r != Role::Nil) return kPaid[static_cast<int>(r)];
-        if (inBonus) return kNilInBonus;
         return platform::random32() % 6 == 0 ? kNilLucky : 0;
     }
-    // Raises the role's own hit count in the play data.
-    static void countRole(PlayingData& pd, Role r) {
-        switch (r) {
-            case Role::Bell: pd.setBell(pd.getBell() + 1); break;
-            case Role::Rep: pd.setRep(pd.getRep() + 1); break;
-            case Role::Sui: pd.setSui(pd.getSui() + 1); break;
-            case Role::CheN: pd.setCheN(pd.getCheN() + 1); break;
-            case Role::CheK: pd.setCheK(pd.getCheK() + 1); break;
-            case Role::CheC: pd.setCheC(pd.getCheC() + 1); break;
-            case Role::Rea: pd.setRea(pd.getRea() + 1); break;
-            case Role::Nil: pd.setNil(pd.getNil() + 1); break;
-            default: break;
-        }
-    }
+    // Raises the role's own hit count in the play data (drawn roles only).
+    static void countRole(PlayingData& pd, Role r) { pd.addRoleCount(static_cast<int>(r)); }
+    static_assert(kDrawnRoles == PlayingData::kRoleCountSlots && static_cast<int>(Role::Bell) == 0 &&
+                      static_cast<int>(Role::Rep) == 1 && static_cast<int>(Role::Sui) == 2 &&
+                      static_cast<int>(Role::CheN) == 3 && static_cast<int>(Role::CheK) == 4 &&
+                      static_cast<int>(Role::CheC) == 5 && static_cast<int>(Role::Rea) == 6 &&
+                      static_cast<int>(Role::Nil) == 7,
+                  "the drawn roles are counted by their place in the play data");
 };
 
 }  // namespace machine

@@ -74,7 +74,9 @@ void GameCycle::applyStopRule() {
     // Any other lever setting has no count limit: the run lasts while the lever is held.
 }
 
-void GameCycle::chargeGame(PlayingData& pd, bool bonusGame) {
+// Forced inline: each caller passes a constant kind, and the compiler would otherwise keep
+// one shared copy called on every game.
+[[gnu::always_inline]] inline void GameCycle::chargeGame(PlayingData& pd, bool bonusGame) {
     pd.takeMedalShoji(CoinLogic::kBet);
     if (pd.getMedalShoji() < 0) {
         pd.addMedalShoji(kPurchase);
@@ -104,7 +106,7 @@ void GameCycle::ChoiceFlag(float) {
 
     // Closing; a held stock is played out first. The ready flag stays clear until the
     // lever is let go.
-    if (closing_ && pd.getTotal_Num() > kLastGame - 1 && !hasStock) {
+    if (closing_ && pd.getTotal_Num() > kLastGame - 1 && !hasStock) [[unlikely]] {
         listener_->counterSetMedal(pd.getMedal());
         listener_->showEndAlert();
         return;
@@ -138,7 +140,7 @@ void GameCycle::ChoiceFlag(float) {
         drawn = Logic::drawing(drawnRole, pd.getSettei(), pd.getMode(), pd.getGame(), pd.getTenzyo());
     }
 
-    if (drawn != kDrawNone && !bonusShown) {
+    if (drawn != kDrawNone && !bonusShown) [[unlikely]] {
         MissionChecker::CheckWhyBonus(role);
 
         HistoryData& history = *HistoryData::getIns();

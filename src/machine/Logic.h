@@ -126,10 +126,11 @@ public:
     static int drawingPer(float big, float reg) {
         return drawThresholds(PerDrawing::threshold(big), PerDrawing::threshold(reg));
     }
+    // A zero threshold never passes (v < 0 cannot hold), so no test of it is needed.
     static int drawThresholds(uint32_t tb, uint32_t tr) {
         const uint32_t v = platform::random32() & 0xFFFFu;
-        if (tb != 0 && v < tb) return kDrawBIG;
-        if (tr != 0 && v < tb + tr) return kDrawREG;
+        if (v < tb) return kDrawBIG;
+        if (v < tb + tr) return kDrawREG;
         return kDrawNone;
     }
 

@@ -27,7 +27,7 @@ public:
     static bool Rateof(float percent) { return passes(threshold(percent)); }
     static bool passes(uint32_t t) {
         const uint32_t v = platform::random32() & 0xFFFFu;
-        return t != 0 && v < t;
+        return v < t;  // never for t == 0
     }
 
     // One random number modulo the sum of the whole-number weights; the first index whose
