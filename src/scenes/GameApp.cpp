@@ -16,6 +16,8 @@
 #include "scenes/GameScene.h"
 #include "scenes/SplashScene.h"
 #include "scenes/TitleScene.h"
+#include "views/MissionPop.h"
+#include "views/ReviewView.h"
 
 using namespace engine;
 
@@ -45,6 +47,7 @@ bool GameApp::applicationDidFinishLaunching() {
     for (const char* path : kSearchPaths) files->addSearchPath(path);
 
     GameScene::setTitleSceneFactory([] { return TitleScene::createScene(); });
+    setMissionPopupFactory({MissionPop::createMission, MissionPop::createLever});
     director->runWithScene(SplashScene::createScene());
     return true;
 }
@@ -75,7 +78,20 @@ void GameApp::checkComeBackMission() {
     else if (auto* game = dynamic_cast<GameScene*>(main)) game->onApplicationWillEnterForeground();
 }
 
-void GameApp::showReview(int mode) { engine::log("review prompt (mode %d) is not available yet", mode); }
+void GameApp::showReview(int mode) {
+    // The scene coming in when a transition plays, so the prompt is not lost with it.
+    Scene* scene = Director::getInstance()->getCurrentContentScene();
+    if (!scene) return;
+    Node* main = scene->getChildrenCount() > 0 ? scene->getChildren().front() : scene;
+    auto review = Review::create();
+    if (!review) return;
+    review->setPosition(0, 0);
+    review->setMode(mode);
+    if (mode == 2) {
+        AudioManager::getInstance()->playSe("CV_REVIEW", false, Vol::stepToVolume(Vol::getIns()->getVolSE()));
+    }
+    main->addChild(std::move(review), kZReview);
+}
 
 void GameApp::MissionChecker() { MissionAnnouncer::getIns()->MissionChecker(); }
 

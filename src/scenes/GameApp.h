@@ -3,9 +3,9 @@
 // hook and the announcement of cleared missions and unlocked levers.
 //
 // Mission popups: the queue logic is MissionAnnouncer's (src/data); this class is its host
-// and puts the popups on the running scene. The popup views come with the mission
-// screens and are handed in through setMissionPopupFactory; until then nothing is
-// presented and the cleared missions wait in the queue (none is lost).
+// and puts the popups on the running scene. The popup views are MissionPop's, handed in at
+// launch through setMissionPopupFactory; without a factory nothing is presented and the
+// cleared missions wait in the queue (none is lost).
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +31,7 @@ public:
     static constexpr const char* kComeToForeground = "EVENT_COME_TO_FOREGROUND_APP";
     // Above everything a screen puts in its own layer.
     static constexpr int kZMissionPop = 2147483647;
+    static constexpr int kZReview = 2147483647;  // on the running scene's main layer
 
     // The running application when it is a GameApp.
     static GameApp* getInstance();
@@ -44,7 +45,7 @@ public:
 
     // The come-back checks of the screen shown: the title's or the play scene's.
     void checkComeBackMission();
-    // The review prompt in a mode (0, 1, 2); the prompt itself comes with the help screens.
+    // The review prompt in a mode (0, 1, 2) over the screen shown; mode 2 with its voice.
     void showReview(int mode);
 
     // MissionPopDelegate: the announcement driver.

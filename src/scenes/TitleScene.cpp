@@ -8,11 +8,14 @@
 #include "data/MissionData.h"
 #include "data/PlayingData.h"
 #include "data/RootData.h"
+#include "data/TrickData.h"
 #include "data/Vol.h"
+#include "engine/Log.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"
+#include "engine/files/FileUtils.h"
 #include "engine/node/Label.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
@@ -23,10 +26,14 @@
 #include "engine/widget/Menu.h"
 #include "engine/widget/MenuItem.h"
 #include "machine/Visit.h"
+#include "platform/Links.h"
 #include "platform/NativeBridge.h"
 #include "scenes/GameApp.h"
 #include "scenes/GameScene.h"
 #include "ui/MenuItemUtils.h"
+#include "views/HelpView.h"
+#include "views/HistoryView.h"
+#include "views/MissionView.h"
 
 using namespace engine;
 
@@ -81,7 +88,8 @@ bool TitleScene::init() {
     addBackground();
     CreateBtn();
     CreateStar();
-    // The daily login check and the hidden-code area follow here with the title menu actions.
+    checkLogin();
+    createTrickArea();
     return true;
 }
 
@@ -135,19 +143,19 @@ void TitleScene::CreateBtn() {
         playSe("SE_BTN_NORMAL_002");
         openSelection();
     });
-    // Mission and history screens: their actions come with the title menu actions.
+    // Both screens play their opening sound themselves.
     auto mission = MenuItemUtils::createBtn("Title_Btn_Btm_01.png");
     mission->setPosition(w / 2 - 144, 0.3f * h);
-    mission->setCallback([](Node*) { playSe("SE_PAPER_OPEN"); });
+    mission->setCallback([this](Node*) { openMission(); });
     auto history = MenuItemUtils::createBtn("Title_Btn_Btm_03.png");
     history->setPosition(w / 2 + 144, 0.3f * h);
-    history->setCallback([](Node*) { playSe("SE_PAPER_OPEN"); });
+    history->setCallback([this](Node*) { openHistory(); });
 
     auto menu = Menu::create();
     menu->setPosition(0, 0);
     startButton_ = menu->addItem(std::move(start));
-    menu->addItem(std::move(mission));
-    menu->addItem(std::move(history));
+    missionButton_ = menu->addItem(std::move(mission));
+    historyButton_ = menu->addItem(std::move(history));
     mainMenu_ = addChild(std::move(menu), kZMenu, "TITLE_MENU");
 
     // The dock: an invisible bar whose bottom edge is 140 above the screen's.
@@ -162,18 +170,28 @@ void TitleScene::CreateBtn() {
         if (i == kDockHelp) item->setScale(0.5f);
         dock_[i] = dock->addItem(std::move(item), 0, i);
     }
-    dock_[kDockTwitter]->setCallback([](Node*) { playSe("SE_BTN_NORMAL_001"); });
+    dock_[kDockTwitter]->setCallback([this](Node*) {
+        playSe("SE_BTN_NORMAL_001");
+        Social();
+    });
     dock_[kDockReview]->setCallback([](Node*) {
         if (GameApp* app = GameApp::getInstance()) app->showReview(MissionData::getIns()->isMissonNum(96) ? 0 : 1);
         playSe("SE_BTN_NORMAL_001");
         playSe("CV_THANK");
     });
-    dock_[kDockConfig]->setCallback([](Node*) {});
-    dock_[kDockSite]->setCallback([](Node*) { playSe("SE_BTN_NORMAL_001"); });
-    dock_[kDockApps]->setCallback([](Node*) { playSe("SE_BTN_NORMAL_001"); });
-    dock_[kDockHelp]->setCallback([](Node*) {
+    dock_[kDockConfig]->setCallback([this](Node*) { showConfigView(); });
+    dock_[kDockSite]->setCallback([this](Node*) {
+        playSe("SE_BTN_NORMAL_001");
+        openSite();
+    });
+    dock_[kDockApps]->setCallback([this](Node*) {
+        playSe("SE_BTN_NORMAL_001");
+        openDeveloperPage();
+    });
+    dock_[kDockHelp]->setCallback([this](Node*) {
         playSe("SE_BTN_NORMAL_001");
         playSe("CV_HELP");
+        showHelp();
     });
     if (!NativeBridge::appInstalledOrNot()) dock_[kDockTwitter]->setEnabled(false);
     dockMenu_ = bar->addChild(std::move(dock));
@@ -182,12 +200,12 @@ void TitleScene::CreateBtn() {
 
 void TitleScene::CreateStar() {
     const float w = size_.width, h = size_.height;
-    // The prize trade it leads to comes with the title menu actions.
+    // The prize points lead to the prize trade.
     auto prize = MenuItemUtils::createBtn("Keihin.png");
     prize->setPosition(w / 2, h / 2 - 150);
     prize->setScale(0.56f);
-    prize->setCallback([](Node*) {});
-    mainMenu_->addItem(std::move(prize));
+    prize->setCallback([this](Node*) { openTradeShop(); });
+    prizeButton_ = mainMenu_->addItem(std::move(prize));
 
     auto label = Label::createWithTTF(starText(), "Virgo-Regular.ttf", 48);
     label->setScale(0.5f);
@@ -229,6 +247,91 @@ void TitleScene::startGame() {
         machine::Visit::startNew(BasicModeView::SelectSettei(RootData::getIns()->getModeAry()));
     }
     Director::getInstance()->replaceScene(TransitionCrossFade::create(kToGame, GameScene::createScene()));
+}
+
+// --- the login bonus and the hidden codes ----------------------------------------------
+
+void TitleScene::checkLogin() { LoginView::checkLogin(this, this); }
+
+void TitleScene::LoginClosed() {
+    MissionChecker::CheckLogin();
+    if (GameApp* app = GameApp::getInstance()) app->MissionChecker();
+    else MissionChecker::pop();
+}
+
+void TitleScene::createTrickArea() {
+    if (auto tricks = Tricks::create(this)) addChild(std::move(tricks), kZTricks, kTricksName);
+}
+
+Tricks* TitleScene::getTricks() const { return dynamic_cast<Tricks*>(getChildByName(kTricksName)); }
+
+void TitleScene::InputEnd(bool success) {
+    if (!success) {
+        playSe("SE_FAILURE");
+        return;
+    }
+    TrickData::getIns()->Save();
+    playSe("SE_SUCCESS");
+    MissionData::getIns()->setClearNum(kTrickMission);
+    MissionChecker::pop();
+}
+
+// --- the screens behind the buttons ----------------------------------------------------
+
+void TitleScene::openMission() { Mission::open(this); }
+
+void TitleScene::openHistory() { History::open(this); }
+
+void TitleScene::openTradeShop() {
+    if (getChildByName(kTradeShopName)) return;
+    if (TradeShop* shop = TradeShop::open(this, this)) shop->setName(kTradeShopName);
+}
+
+void TitleScene::didCloseTradeShop() {
+    playSe("CV_TIK_REP");
+    playSe("SE_BTN_NORMAL_POP_CLOSE");
+    if (star_) star_->setString(starText());
+}
+
+void TitleScene::showConfigView() {
+    if (getChildByName(kConfigName)) return;
+    auto config = Config::create(this);
+    if (!config) return;
+    config->setPosition(0, 0);
+    if (config->getPanel()) config->getPanel()->setScale(1.0f);
+    addChild(std::move(config), kZConfig, kConfigName);
+}
+
+void TitleScene::saveConfig() { Vol::getIns()->Save(); }
+
+void TitleScene::updateChange(bool) {}
+
+void TitleScene::showHelp() {
+    if (getChildByName(kHelpName)) return;
+    auto help = Help::create();
+    if (!help) return;
+    help->setPosition(0, 0);
+    addChild(std::move(help), kZHelp, kHelpName);
+}
+
+void TitleScene::openSite() { NativeBridge::openURL(platform::links::kSite); }
+
+void TitleScene::openDeveloperPage() { NativeBridge::openURL(platform::links::kDeveloperPage); }
+
+void TitleScene::Social() {
+    // One picture and one post per press, however fast the presses come.
+    if (posting_) return;
+    posting_ = true;
+    const std::string path = FileUtils::getInstance()->getWritablePath() + kScreenshot;
+    const NodeHandle self = getHandle();
+    Director::getInstance()->captureScreen(path, [self](bool ok, const std::string& full) {
+        if (auto* title = dynamic_cast<TitleScene*>(NodeRegistry::lookup(self))) title->posting_ = false;
+        if (!ok) return;  // the capture has said why
+        if (NativeBridge::postMessage(0, platform::links::shareMessage(), full) != 0) return;
+        MissionData::getIns()->setClearNum(kPostedMission);
+        // The phone announces it on coming back from the posting app; here the game never left.
+        MissionChecker::pop();
+    });
 }
 
 // --- back from the background -----------------------------------------------------------

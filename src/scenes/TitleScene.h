@@ -3,15 +3,20 @@
 // button that opens the setting selection, the mission and history buttons, the prize
 // count and the dock. Start opens or resumes a visit and cross-fades to the play scene.
 //
-// The dock, mission, history and prize buttons press with their sounds; what they open
-// (mission and history screens, posting, config, help, links), the daily login check and
-// the hidden-code area come with the title menu actions.
+// It is also the hub of the shell: the mission and history screens, the prize trade (the
+// prize button), and from the dock posting a screenshot, the review prompt, the config
+// screen, the maker's site and developer page, and the manual. Each time the title is
+// built it runs the daily login check and lays the hidden-code area over its upper half.
 #include <memory>
 
 #include "engine/base/NodeHandle.h"
 #include "engine/base/Types.h"
 #include "engine/node/Layer.h"
 #include "views/BasicModeView.h"
+#include "views/ConfigView.h"
+#include "views/LoginView.h"
+#include "views/TradeShop.h"
+#include "views/Tricks.h"
 
 namespace engine {
 class Label;
@@ -21,7 +26,12 @@ class Node;
 class Scene;
 }  // namespace engine
 
-class TitleScene : public engine::Layer, public BasicModeViewDelegate {
+class TitleScene : public engine::Layer,
+                   public BasicModeViewDelegate,
+                   public LoginDelegate,
+                   public ConfigDelegate,
+                   public TrickDelegate,
+                   public TradeShopDelegate {
 public:
     static constexpr const char* kSheets[] = {"01_Title.plist", "00_Common_Dock.plist", "00_Common.plist"};
     // Unloaded when the title goes; the common sheet stays for the screens that follow.
@@ -35,6 +45,17 @@ public:
     static constexpr int kZLogo = 10;
     static constexpr int kZMenu = 11;
     static constexpr int kZSelection = 1024;
+    static constexpr int kZTricks = 1024;
+    static constexpr int kZConfig = 1000;
+    static constexpr int kZHelp = 4096;
+    static constexpr int kZTradeShop = 2048;
+    static constexpr const char* kConfigName = "TITLE_CONFIG";
+    static constexpr const char* kHelpName = "TITLE_HELP";
+    static constexpr const char* kTradeShopName = "TITLE_TRADE";
+    static constexpr const char* kTricksName = "TITLE_TRICKS";
+    static constexpr const char* kScreenshot = "screenshot.png";
+    static constexpr int kPostedMission = 98;
+    static constexpr int kTrickMission = 99;
     static constexpr float kCloudTravel = 1024;
     static constexpr float kCloudTime = 300;
     // The dock's icons, left to right, at these x inside the bar.
@@ -52,6 +73,9 @@ public:
     bool init() override;
     void CreateBtn();
     void CreateStar();
+    // The closing steps of init: the daily login bonus, then the hidden-code area.
+    void checkLogin();
+    void createTrickArea();
 
     // Called by the application when it comes back from the background.
     void onApplicationWillEnterForeground();
@@ -62,6 +86,28 @@ public:
     // Resumes the stored visit or opens a new one, then the play scene.
     void startGame() override;
 
+    // What the buttons open, after their sounds.
+    void openMission();
+    void openHistory();
+    void openTradeShop();
+    void showConfigView();
+    void showHelp();
+    // Saves a picture of the screen as "screenshot.png" and posts it with the share
+    // message; a post that went out achieves mission 98.
+    void Social();
+    void openSite();
+    void openDeveloperPage();
+
+    // TrickDelegate
+    void InputEnd(bool success) override;
+    // ConfigDelegate
+    void saveConfig() override;
+    void updateChange(bool godEye) override;
+    // LoginDelegate
+    void LoginClosed() override;
+    // TradeShopDelegate
+    void didCloseTradeShop() override;
+
     // For the tests and the runner.
     engine::Menu* getMainMenu() const { return mainMenu_; }
     engine::Menu* getDockMenu() const { return dockMenu_; }
@@ -69,6 +115,10 @@ public:
     engine::MenuItemSprite* getDockItem(DockItem i) const { return dock_[i]; }
     BasicModeView* getSelectionView() const;
     engine::Label* getStarLabel() const { return star_; }
+    engine::MenuItemSprite* getMissionButton() const { return missionButton_; }
+    engine::MenuItemSprite* getHistoryButton() const { return historyButton_; }
+    engine::MenuItemSprite* getPrizeButton() const { return prizeButton_; }
+    Tricks* getTricks() const;
     void openSelection();  // what the start button does after its sound
 
 private:
@@ -79,6 +129,10 @@ private:
     engine::Menu* mainMenu_ = nullptr;
     engine::NodeHandle selection_;  // the open selection view (it removes itself)
     engine::MenuItemSprite* startButton_ = nullptr;
+    engine::MenuItemSprite* missionButton_ = nullptr;
+    engine::MenuItemSprite* historyButton_ = nullptr;
+    engine::MenuItemSprite* prizeButton_ = nullptr;
     engine::MenuItemSprite* dock_[6] = {};
     engine::Label* star_ = nullptr;
+    bool posting_ = false;  // a screenshot on its way to the post
 };

@@ -2,6 +2,8 @@
 // The game from launch, headless: fresh stores in a temporary directory, the game's
 // resources, sounds caught by a fake player, a seeded random source, and GameApp started
 // as the runner starts it. Every test expects no missing-asset line.
+// On the way to the title today's login bonus counts as collected unless a test sets
+// loginDue, so the login view does not cover the title.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,8 +13,10 @@
 
 #include "audio/AudioManager.h"
 #include "audio/FakeAudioPlayer.h"
+#include "data/HistoryData.h"
 #include "data/MissionPopDelegate.h"
 #include "engine/Log.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/headless/HeadlessDriver.h"
@@ -59,6 +63,7 @@ protected:
     // Launches and waits out the splash.
     void launchToTitle() {
         launch();
+        if (!loginDue) HistoryData::getIns()->setLoginDay(static_cast<int>(engine::Clock::unixTime()));
         driver->advance(SplashScene::kShowTime + 0.05f);
         ASSERT_NE(title(), nullptr);
     }
@@ -95,6 +100,7 @@ protected:
     }
     void clearSounds() { player.plays.clear(); }
 
+    bool loginDue = false;
     FakeAudioPlayer player;
     std::unique_ptr<engine::HeadlessDriver> driver;
     std::unique_ptr<GameApp> app;

@@ -135,34 +135,6 @@ TEST_F(TitleTest, ThePostingIconIsDisabledWithoutThePostingApp) {
     if (custom) NativeBridge::setLauncher([](const std::vector<std::string>&) { return true; });
 }
 
-TEST_F(TitleTest, ButtonsPlayTheirSounds) {
-    launchToTitle();
-    TitleScene* t = title();
-    struct Case {
-        engine::Node* button;
-        std::vector<std::string> sounds;
-    };
-    auto items = t->getMainMenu()->getChildren();
-    const Case cases[] = {
-        {items[1], {"SE_PAPER_OPEN"}},
-        {items[2], {"SE_PAPER_OPEN"}},
-        {items[3], {}},
-        {t->getDockItem(TitleScene::kDockReview), {"SE_BTN_NORMAL_001", "CV_THANK"}},
-        {t->getDockItem(TitleScene::kDockConfig), {}},
-        {t->getDockItem(TitleScene::kDockSite), {"SE_BTN_NORMAL_001"}},
-        {t->getDockItem(TitleScene::kDockApps), {"SE_BTN_NORMAL_001"}},
-        {t->getDockItem(TitleScene::kDockHelp), {"SE_BTN_NORMAL_001", "CV_HELP"}},
-    };
-    for (const Case& c : cases) {
-        clearSounds();
-        press(c.button);
-        driver->step(0);
-        EXPECT_EQ(sounds(), c.sounds);
-        EXPECT_EQ(t->getSelectionView(), nullptr);
-        EXPECT_EQ(title(), t);
-    }
-}
-
 TEST_F(TitleTest, StartOpensTheSelectionConfiguredFromTheStores) {
     RootData::getIns()->setCanBasicMode(true);
     RootData::getIns()->setModeAry({true, false, true, false, false, true});

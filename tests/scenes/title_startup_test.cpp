@@ -202,6 +202,7 @@ TEST_F(TitleTest, ComingBackDuringPlayRunsThePlaySceneChecks) {
 // later shows them one at a time on the running scene.
 TEST_F(TitleTest, MissionPopupsGoOnTheRunningSceneOneAtATime) {
     launchToTitle();
+    app->setMissionPopupFactory({});  // the launch hands in the real popups
     MissionData::getIns()->setClearNum(1);
     MissionData::getIns()->setClearNum(2);
     ::MissionChecker::pop();
