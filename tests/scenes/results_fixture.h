@@ -9,6 +9,7 @@
 #include "data/HistoryData.h"
 #include "data/PlayingData.h"
 #include "engine/node/Node.h"
+#include "engine/widget/MenuItem.h"
 #include "views/AlertDialog.h"
 #include "views/SwipeView.h"
 
