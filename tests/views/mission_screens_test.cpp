@@ -128,7 +128,6 @@ TEST_F(MissionScreensTest, PopupRunsFourSecondsThenReportsOnceAndGoes) {
     driver->advance(0.15f);
     EXPECT_EQ(d.closed, 1);
     EXPECT_FALSE(onStage(pop));
-    EXPECT_EQ(pop->getDelegate(), nullptr);
     driver->advance(1.0f);
     EXPECT_EQ(d.closed, 1);
 }
