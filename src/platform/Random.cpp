@@ -17,9 +17,9 @@ void Random::seed(uint64_t s) {
     uint64_t x = s;
     uint64_t a = splitmix64(x), b = splitmix64(x);
     s_[0] = static_cast<uint32_t>(a);
-    s_[1] = static_cast<uint32_t>(a >> 32);
+    s_[1] = a >> 32;
     s_[2] = static_cast<uint32_t>(b);
-    s_[3] = static_cast<uint32_t>(b >> 32);
+    s_[3] = b >> 32;
     if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
     seeded_ = true;
 }

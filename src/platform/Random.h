@@ -21,14 +21,20 @@ public:
     // Uniform over 0 .. 2^32-1.
     uint32_t next() {
         // xoshiro128++: fast, small state, good statistical quality for games.
-        const uint32_t result = rotl(s_[0] + s_[3], 7) + s_[0];
-        const uint32_t t = s_[1] << 9;
-        s_[2] ^= s_[0];
-        s_[3] ^= s_[1];
-        s_[1] ^= s_[2];
-        s_[0] ^= s_[3];
-        s_[2] ^= t;
-        s_[3] = rotl(s_[3], 11);
+        uint32_t s0 = static_cast<uint32_t>(s_[0]), s1 = static_cast<uint32_t>(s_[1]);
+        uint32_t s2 = static_cast<uint32_t>(s_[2]), s3 = static_cast<uint32_t>(s_[3]);
+        const uint32_t result = rotl(s0 + s3, 7) + s0;
+        const uint32_t t = s1 << 9;
+        s2 ^= s0;
+        s3 ^= s1;
+        s1 ^= s2;
+        s0 ^= s3;
+        s2 ^= t;
+        s3 = rotl(s3, 11);
+        s_[0] = s0;
+        s_[1] = s1;
+        s_[2] = s2;
+        s_[3] = s3;
         return result;
     }
     // Uniform over 0 .. n-1 (n > 0), for choices that are not tied to a table's arithmetic.
@@ -42,7 +48,11 @@ public:
 
 private:
     static uint32_t rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
-    uint32_t s_[4]{};
+    // The four 32-bit words of the state, each in a 64-bit slot. Writes to the stores' int
+    // counters cannot alias such a slot, so a draw need not reload the state after them, and
+    // the compiler does not pack four adjacent 32-bit words into one vector store, whose
+    // shuffles lengthened every draw.
+    uint64_t s_[4]{};
     bool seeded_ = false;
 };
 
