@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "data/HistoryData.h"
@@ -40,14 +41,37 @@ constexpr bool ascending(const std::array<int, N>& a) {
 static_assert(ascending(kTotalGame) && ascending(kLoginDays) && ascending(kKadou) && ascending(kAllBig) &&
               ascending(kAllReg) && ascending(kRenchanMax) && ascending(kPlusMedal) && ascending(kMinusMedal));
 
-// Clears the row's missions whose threshold the value reaches, in order. The thresholds
-// rise, so only the first mission not yet cleared needs a look: when its threshold is not
-// reached, no later one is either. That is the whole cost of a row on almost every game.
+// What a row found the last time it looked: the flag word it read and the lowest figure
+// that would clear one more of its missions under those flags. That figure depends on the
+// word alone, so while the word is unchanged a figure below it has nothing to clear.
+template <int First, size_t N>
+struct RowMemo {
+    static inline uint64_t word = 0;
+    static inline int64_t next = INT64_MIN;  // nothing seen yet: always look
+};
+
+// Clears the row's missions whose threshold the value reaches, in order, and remembers
+// what the row needs next. The thresholds rise, so only the first mission not yet cleared
+// needs a look: when its threshold is not reached, no later one is either.
+template <int First, size_t N>
+[[gnu::noinline]] void clearReachedAndRemember(const std::array<int, N>& thresholds, int value) {
+    using Memo = RowMemo<First, N>;
+    constexpr int n = static_cast<int>(N);
+    MissionData& missions = *MissionData::getIns();
+    for (int i = missions.clearedPrefix<First, n>(); i < n && value >= thresholds[i]; ++i)
+        missions.setClearNum(First + i);
+    const int k = missions.clearedPrefix<First, n>();
+    Memo::word = missions.flagWord(First);
+    Memo::next = k < n ? thresholds[k] : INT64_MAX;
+}
+
+// The check itself: almost every game ends at the remembered figure.
 template <int First, size_t N>
 void clearReached(const std::array<int, N>& thresholds, int value) {
-    MissionData& missions = *MissionData::getIns();
-    const int cleared = missions.clearedPrefix<First, static_cast<int>(N)>();
-    for (int i = cleared; i < static_cast<int>(N) && value >= thresholds[i]; ++i) missions.setClearNum(First + i);
+    using Memo = RowMemo<First, N>;
+    if (MissionData::getIns()->flagWord(First) == Memo::word && value < Memo::next) [[likely]]
+        return;
+    clearReachedAndRemember<First>(thresholds, value);
 }
 
 }  // namespace mission_rows

@@ -44,6 +44,9 @@ public:
         const int n = std::countr_one(row);
         return n < Count ? n : Count;
     }
+    // The 64 clear flags that hold mission n (1..100), as bit (n - 1) % 64: a check that
+    // remembers the word knows nothing was cleared while it reads the same.
+    uint64_t flagWord(int n) const { return bits_[(n - 1) / 64]; }
     int getAchievement() const;  // cleared missions (= percent with 100 missions)
     // Catalogue entry "M%03d" of n ("TITLE", "STAR"); empty when missing.
     engine::ValueMap getMissionList(int n) const;
