@@ -42,9 +42,10 @@ inline constexpr std::array<CreditLink, 4> kCredits{{
     {"sound", "https://palmora.example/credits/sound"},
 }};
 
-// The text posted with a screenshot.
-inline std::string shareMessage() {
-    return std::string("沖スロ好きに大好評！\nスロアプリ 「PALMORA」\nDL→") + kShareLink + "\n\n#スロアプリ #沖スロ";
+// The text posted with a screenshot: the title's post carries the share link, the play
+// screen's the store page.
+inline std::string shareMessage(const char* link = kShareLink) {
+    return std::string("沖スロ好きに大好評！\nスロアプリ 「PALMORA」\nDL→") + link + "\n\n#スロアプリ #沖スロ";
 }
 
 }  // namespace platform::links

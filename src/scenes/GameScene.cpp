@@ -564,7 +564,7 @@ void GameScene::screenShot() {
     Director::getInstance()->captureScreen(path, [this](bool ok, const std::string& full) {
         if (!ok) return;
         screenshotPath_ = full;
-        NativeBridge::postMessage(0, platform::links::shareMessage(), full);
+        NativeBridge::postMessage(0, platform::links::shareMessage(platform::links::kStorePage), full);
     });
 }
 

@@ -319,7 +319,9 @@ TEST_F(ResultsSceneTest, PostingWritesTheScreenshotAndPostsTheMessage) {
     EXPECT_EQ(scene->getLastScreenshot(), engine::FileUtils::getInstance()->getWritablePath() + "screenshot.png");
     EXPECT_TRUE(testsupport::fileExists(scene->getLastScreenshot()));
     ASSERT_EQ(launched.size(), 1u);
-    EXPECT_EQ(launched[0].back(), NativeBridge::shareUrl(platform::links::shareMessage()));
+    EXPECT_EQ(launched[0].back(), NativeBridge::shareUrl(platform::links::shareMessage(platform::links::kStorePage)));
+    EXPECT_NE(platform::links::shareMessage(platform::links::kStorePage).find(platform::links::kStorePage),
+              std::string::npos);  // the play screen's post carries the store page
 }
 
 }  // namespace
