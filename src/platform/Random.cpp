@@ -11,6 +11,18 @@ uint64_t splitmix64(uint64_t& x) {
 }
 }  // namespace
 
+constinit Random Random::instance_{StartState{}};
+
+// Seeds the process-wide source from the system before main, unless a static object seeded it.
+struct RandomStartUp {
+    RandomStartUp() {
+        if (!Random::instance_.seeded_) Random::instance_.seedFromSystem();
+    }
+};
+namespace {
+const RandomStartUp startUp;
+}
+
 Random::Random() { seedFromSystem(); }
 
 void Random::seed(uint64_t s) {

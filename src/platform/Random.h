@@ -8,12 +8,9 @@ namespace platform {
 
 class Random {
 public:
-    // The process-wide source. Seeded from the system at first use unless seed() was called.
-    // Inline, since every lottery reaches it: after the first use it costs one test.
-    static Random& get() {
-        static Random instance;
-        return instance;
-    }
+    // The process-wide source. Seeded from the system at start-up unless seed() was called
+    // first. A constant-initialized object, so a draw needs no first-use test.
+    static Random& get() { return instance_; }
 
     void seed(uint64_t s);
     void seedFromSystem();
@@ -47,6 +44,13 @@ public:
     Random();
 
 private:
+    struct StartState {};
+    // A fixed valid state until start-up seeds from the system (only a draw made while other
+    // static objects are built could see it).
+    constexpr explicit Random(StartState) : s_{0x9E3779B9u, 0x7F4A7C15u, 0xF39CC060u, 0x5CEDC834u} {}
+    static Random instance_;
+    friend struct RandomStartUp;
+
     static uint32_t rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
     // The four 32-bit words of the state, each in a 64-bit slot. Writes to the stores' int
     // counters cannot alias such a slot, so a draw need not reload the state after them, and
