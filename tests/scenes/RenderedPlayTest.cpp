@@ -1,15 +1,11 @@
 // The play screen drawn by the real SDL renderer offscreen through a whole bonus. Pictures
 // of the announcement, the lineup, a bonus game and the end are written for a look
 // (PALMORA_BINARY_DIR/test-output/scenes/), and a few pixels are checked.
-#include <SDL.h>
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 #include "PlayFixture.h"
 #include "engine/base/Scheduler.h"
-#include "engine/sdl/SdlGraphics.h"
+#include "support/OffscreenRender.h"
 #include "views/BonusView.h"
 #include "views/ReelPanel.h"
 
@@ -18,35 +14,24 @@ using machine::PlayState;
 
 namespace {
 
-struct Rgba {
-    int r, g, b, a;
-};
+using testsupport::Rgba;
 
 class RenderedPlayTest : public playtest::PlayTest {
 protected:
     void SetUp() override {
         PlayTest::SetUp();
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 768, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-        gfx_ = std::make_unique<sdl::SdlGraphics>(renderer_, false);
+        ASSERT_TRUE(screen_.open("scenes", dir_.path())) << SDL_GetError();
     }
     void TearDown() override {
         driver.reset();
-        Director::reset();  // drops every texture before the renderer goes
-        gfx_.reset();
-        SDL_DestroyRenderer(renderer_);
-        SDL_FreeSurface(surface_);
+        screen_.close();
         PlayTest::TearDown();
     }
-    void driverCreated() override { Director::getInstance()->setGraphicsBackend(gfx_.get()); }
+    void driverCreated() override { Director::getInstance()->setGraphicsBackend(screen_.graphics()); }
 
     void shot(const std::string& name) {
         driver->step(1.0f / 45);
-        const char* bin = std::getenv("PALMORA_BINARY_DIR");
-        std::filesystem::path dir = std::filesystem::path(bin && *bin ? bin : dir_.path()) / "test-output" / "scenes";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(gfx_->captureFrame((dir / name).string())) << name;
+        screen_.capture(name);
     }
     // Game time at 8x speed: fewer frames to draw.
     void fast(float seconds) {
@@ -54,19 +39,9 @@ protected:
         driver->advance(seconds / 8.0f);
         Director::getInstance()->getScheduler()->setTimeScale(1.0f);
     }
-    Rgba at(float x, float y) {
-        SDL_Surface* s = gfx_->readFrame();
-        EXPECT_NE(s, nullptr);
-        if (!s) return {};
-        const int px = static_cast<int>(x), py = s->h - 1 - static_cast<int>(y);
-        const uint32_t p = static_cast<uint32_t*>(s->pixels)[py * (s->pitch / 4) + px];
-        SDL_FreeSurface(s);
-        return {int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255), int(p >> 24)};
-    }
+    Rgba at(float x, float y) { return screen_.at(x, y); }
 
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<sdl::SdlGraphics> gfx_;
+    testsupport::OffscreenRender screen_;
 };
 
 TEST_F(RenderedPlayTest, ABonusFromTheAnnouncementToTheEnd) {

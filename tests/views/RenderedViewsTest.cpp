@@ -1,16 +1,12 @@
 // The play-screen views drawn by the real SDL renderer offscreen: the reel window cuts the
 // symbols at its edges, and a picture of the whole arrangement is written for a look
 // (PALMORA_BINARY_DIR/test-output/views/).
-#include <SDL.h>
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 #include "ViewFixture.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Sprite.h"
-#include "engine/sdl/SdlGraphics.h"
+#include "support/OffscreenRender.h"
 #include "views/Counter.h"
 #include "views/InputPanel.h"
 #include "views/Lever.h"
@@ -20,52 +16,27 @@ using namespace engine;
 
 namespace {
 
-struct Rgba {
-    int r, g, b, a;
-};
+using testsupport::Rgba;
 
 class RenderedViewsTest : public testsupport::FreshStoresTest {
 protected:
     void SetUp() override {
         FreshStoresTest::SetUp();
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 768, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-        gfx_ = std::make_unique<sdl::SdlGraphics>(renderer_, false);
-        Director::getInstance()->setGraphicsBackend(gfx_.get());
+        ASSERT_TRUE(screen_.open("views", dir_.path())) << SDL_GetError();
+        Director::getInstance()->setGraphicsBackend(screen_.graphics());
         savedPaths_ = FileUtils::getInstance()->getSearchPaths();
         viewtest::addGameSearchPaths();
         viewtest::loadPlaySheets();
     }
     void TearDown() override {
         FileUtils::getInstance()->setSearchPaths(savedPaths_);
-        Director::reset();  // drops every texture before the renderer goes
-        gfx_.reset();
-        SDL_DestroyRenderer(renderer_);
-        SDL_FreeSurface(surface_);
+        screen_.close();
         FreshStoresTest::TearDown();
     }
-    // A pixel of the last frame at a design point (y up).
-    Rgba at(float x, float y) {
-        SDL_Surface* s = gfx_->readFrame();
-        EXPECT_NE(s, nullptr);
-        if (!s) return {};
-        const int px = static_cast<int>(x), py = s->h - 1 - static_cast<int>(y);
-        const uint32_t p = static_cast<uint32_t*>(s->pixels)[py * (s->pitch / 4) + px];
-        SDL_FreeSurface(s);
-        return {int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255), int(p >> 24)};
-    }
-    std::string outputPath(const std::string& name) {
-        const char* bin = std::getenv("PALMORA_BINARY_DIR");
-        std::filesystem::path dir = std::filesystem::path(bin && *bin ? bin : dir_.path()) / "test-output" / "views";
-        std::filesystem::create_directories(dir);
-        return (dir / name).string();
-    }
+    Rgba at(float x, float y) { return screen_.at(x, y); }
 
     HeadlessDriver driver;  // manual clock; its null backend is replaced by SDL above
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<sdl::SdlGraphics> gfx_;
+    testsupport::OffscreenRender screen_;
     std::vector<std::string> savedPaths_;
 };
 
@@ -143,8 +114,7 @@ TEST_F(RenderedViewsTest, PlayScreenViewsPicture) {
     driver.advance(0.3f);
     driver.step(0.1f);
 
-    const std::string path = outputPath("play_views.png");
-    EXPECT_TRUE(gfx_->captureFrame(path)) << path;
+    screen_.capture("play_views.png");
 
     // The next game: symbols reset out of the window, strips spinning again.
     in->releaseButton();
@@ -157,8 +127,7 @@ TEST_F(RenderedViewsTest, PlayScreenViewsPicture) {
     r->ReelReset();
     r->resumeReel();
     driver.advance(0.45f);
-    const std::string spinning = outputPath("play_views_spinning.png");
-    EXPECT_TRUE(gfx_->captureFrame(spinning)) << spinning;
+    screen_.capture("play_views_spinning.png");
     EXPECT_EQ(engine::missingAssetCount(), 0);
 }
 

@@ -1,11 +1,7 @@
 // The settings panel, the manual's pages and the review prompt drawn by the real SDL
 // renderer offscreen, over the title's backdrop; the pictures are written for a look
 // (PALMORA_BINARY_DIR/test-output/views/).
-#include <SDL.h>
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 #include "audio/AudioManager.h"
 #include "data/RootData.h"
@@ -18,9 +14,9 @@
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/sdl/SdlGraphics.h"
 #include "engine/widget/PageView.h"
 #include "support/FreshStores.h"
+#include "support/OffscreenRender.h"
 #include "views/ConfigView.h"
 #include "views/HelpView.h"
 #include "views/ReviewView.h"
@@ -29,19 +25,14 @@ using namespace engine;
 
 namespace {
 
-struct Rgba {
-    int r, g, b;
-};
+using testsupport::Rgba;
 
 class OverlayPictureTest : public testsupport::FreshStoresTest {
 protected:
     void SetUp() override {
         FreshStoresTest::SetUp();
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 768, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-        gfx_ = std::make_unique<sdl::SdlGraphics>(renderer_, false);
-        Director::getInstance()->setGraphicsBackend(gfx_.get());
+        ASSERT_TRUE(screen_.open("views", dir_.path())) << SDL_GetError();
+        Director::getInstance()->setGraphicsBackend(screen_.graphics());
         savedPaths_ = FileUtils::getInstance()->getSearchPaths();
         FileUtils::getInstance()->setSearchPaths({});
         AudioManager::deleteInstance();
@@ -61,34 +52,15 @@ protected:
         EXPECT_EQ(missingAssetCount(), missingBefore_);
         AudioManager::deleteInstance();
         FileUtils::getInstance()->setSearchPaths(savedPaths_);
-        Director::reset();
-        gfx_.reset();
-        SDL_DestroyRenderer(renderer_);
-        SDL_FreeSurface(surface_);
+        screen_.close();
         FreshStoresTest::TearDown();
     }
-    Rgba at(float x, float y) {
-        SDL_Surface* s = gfx_->readFrame();
-        EXPECT_NE(s, nullptr);
-        if (!s) return {};
-        const int px = static_cast<int>(x), py = s->h - 1 - static_cast<int>(y);
-        const uint32_t p = static_cast<uint32_t*>(s->pixels)[py * (s->pitch / 4) + px];
-        SDL_FreeSurface(s);
-        return {int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255)};
-    }
-    void capture(const std::string& name) {
-        const char* bin = std::getenv("PALMORA_BINARY_DIR");
-        std::filesystem::path dir = std::filesystem::path(bin && *bin ? bin : dir_.path()) / "test-output" / "views";
-        std::filesystem::create_directories(dir);
-        const std::string path = (dir / name).string();
-        EXPECT_TRUE(gfx_->captureFrame(path)) << path;
-    }
+    Rgba at(float x, float y) { return screen_.at(x, y); }
+    void capture(const std::string& name) { screen_.capture(name); }
 
     HeadlessDriver driver;
     Scene* scene_ = nullptr;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<sdl::SdlGraphics> gfx_;
+    testsupport::OffscreenRender screen_;
     std::vector<std::string> savedPaths_;
     int missingBefore_ = 0;
 };

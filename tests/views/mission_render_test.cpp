@@ -1,11 +1,7 @@
 // The title's overlays drawn by the real SDL renderer offscreen: the mission list with a
 // popup over it, a lever popup, the history screen, the login view and the prize trade.
 // Pictures go to PALMORA_BINARY_DIR/test-output/views/ for a look.
-#include <SDL.h>
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 #include "audio/AudioManager.h"
 #include "audio/FakeAudioPlayer.h"
@@ -18,8 +14,8 @@
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/sdl/SdlGraphics.h"
 #include "support/FreshStores.h"
+#include "support/OffscreenRender.h"
 #include "views/HistoryView.h"
 #include "views/LoginView.h"
 #include "views/MissionPop.h"
@@ -30,19 +26,14 @@ using namespace engine;
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using Rgb = testsupport::Rgba;
 
 class OverlayRenderTest : public testsupport::FreshStoresTest {
 protected:
     void SetUp() override {
         FreshStoresTest::SetUp();
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 768, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-        gfx_ = std::make_unique<sdl::SdlGraphics>(renderer_, false);
-        Director::getInstance()->setGraphicsBackend(gfx_.get());
+        ASSERT_TRUE(screen_.open("views", dir_.path())) << SDL_GetError();
+        Director::getInstance()->setGraphicsBackend(screen_.graphics());
         auto* files = FileUtils::getInstance();
         savedPaths_ = files->getSearchPaths();
         files->setSearchPaths({});
@@ -61,36 +52,17 @@ protected:
     }
     void TearDown() override {
         FileUtils::getInstance()->setSearchPaths(savedPaths_);
-        Director::reset();
-        gfx_.reset();
-        SDL_DestroyRenderer(renderer_);
-        SDL_FreeSurface(surface_);
+        screen_.close();
         AudioManager::deleteInstance();
         EXPECT_EQ(engine::missingAssetCount(), missingBefore_);
         FreshStoresTest::TearDown();
     }
-    Rgb at(float x, float y) {
-        SDL_Surface* s = gfx_->readFrame();
-        EXPECT_NE(s, nullptr);
-        if (!s) return {};
-        const int px = static_cast<int>(x), py = s->h - 1 - static_cast<int>(y);
-        const uint32_t p = static_cast<uint32_t*>(s->pixels)[py * (s->pitch / 4) + px];
-        SDL_FreeSurface(s);
-        return {int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255)};
-    }
-    void capture(const std::string& name) {
-        const char* bin = std::getenv("PALMORA_BINARY_DIR");
-        std::filesystem::path dir = std::filesystem::path(bin && *bin ? bin : dir_.path()) / "test-output" / "views";
-        std::filesystem::create_directories(dir);
-        const std::string path = (dir / name).string();
-        EXPECT_TRUE(gfx_->captureFrame(path)) << path;
-    }
+    Rgb at(float x, float y) { return screen_.at(x, y); }
+    void capture(const std::string& name) { screen_.capture(name); }
 
     FakeAudioPlayer player;
     HeadlessDriver driver;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<sdl::SdlGraphics> gfx_;
+    testsupport::OffscreenRender screen_;
     std::vector<std::string> savedPaths_;
     Scene* scene_ = nullptr;
     Node* host_ = nullptr;
