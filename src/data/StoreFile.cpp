@@ -29,7 +29,7 @@ void StoreFile::ensurePath() const {
 bool StoreFile::probe(const char* probeKey) {
     path_ = engine::FileUtils::getInstance()->getWritablePath() + fileName_;
     auto* fu = engine::FileUtils::getInstance();
-    if (!exists(path_)) return false;
+    if (s_memoryOnly || !exists(path_)) return false;
     auto root = readDictionary(path_);
     if (root && root->count(probeKey)) return true;
     // The first-run content is about to replace it: keep the player's file for recovery.
@@ -45,16 +45,19 @@ bool StoreFile::probe(const char* probeKey) {
 
 std::optional<engine::ValueMap> StoreFile::read() const {
     ensurePath();
+    if (s_memoryOnly) return std::nullopt;
     return readDictionary(path_);
 }
 
 bool StoreFile::write(const engine::ValueMap& root) const {
     ensurePath();
+    if (s_memoryOnly) return true;
     return engine::FileUtils::getInstance()->writeValueMapToFile(root, path_);
 }
 
 void StoreFile::remove() const {
     ensurePath();
+    if (s_memoryOnly) return;
     engine::FileUtils::getInstance()->removeFile(path_);
 }
 

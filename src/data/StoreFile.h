@@ -27,8 +27,15 @@ public:
     const std::string& path() const { return path_; }
     const char* fileName() const { return fileName_; }
 
+    // Process-wide: the stores live in memory only. Nothing is written or removed, and every
+    // file reads as absent, as on a first start. For runs whose store files nobody reads (the
+    // simulator's scratch workers), so a day's settlement costs no file system calls.
+    static void setMemoryOnly(bool memoryOnly) { s_memoryOnly = memoryOnly; }
+    static bool isMemoryOnly() { return s_memoryOnly; }
+
 private:
     void ensurePath() const;
+    static inline bool s_memoryOnly = false;
     const char* fileName_;
     mutable std::string path_;
 };

@@ -6,6 +6,7 @@
 #include "data/HistoryData.h"
 #include "data/MissionChecker.h"
 #include "data/PlayingData.h"
+#include "data/StoreFile.h"
 #include "engine/files/FileUtils.h"
 #include "machine/GameCycle.h"
 #include "machine/HeadlessPlay.h"
@@ -131,6 +132,9 @@ void playContinuous(const WorkerPlan& plan, const Job& job, SettingStats& stats,
 
 std::vector<SettingStats> runWorker(const WorkerPlan& plan, WorkerProgress& progress) {
     engine::FileUtils::getInstance()->setWritablePath(plan.storeDir);
+    // Scratch stores are never read back: they stay in memory, and settling a day touches no
+    // file. With --data-dir they are the real files, written at the game's save points.
+    datastore::StoreFile::setMemoryOnly(!plan.saveLikeTheGame);
     platform::Random::get().seed(plan.seed);
 
     std::vector<SettingStats> out;

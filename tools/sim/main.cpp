@@ -1,8 +1,8 @@
 // palmora-sim: plays the machine headless with the game's own code and prints its figures.
 //
 // The game keeps its stores and its random source as process-wide singletons, so every
-// worker is a process of its own (fork) with its own stores, in a scratch directory, and its
-// own seeded random stream. Results come back through a pipe; progress through a shared
+// worker is a process of its own (fork) with its own stores, kept in memory, and its own
+// seeded random stream. Results come back through a pipe; progress through a shared
 // page. The work is split by a fixed rule, so a seed and a thread count fix the output.
 #include <fcntl.h>
 #include <poll.h>
@@ -84,7 +84,8 @@ std::string resourceRoot() {
     return {};
 }
 
-// Scratch stores live in memory when the system offers it: settling writes files per day.
+// A worker's writable directory. Its stores are kept in memory only and write nothing; the
+// directory is there so that no stray write could reach the player's own data.
 std::string makeScratchDir() {
     std::vector<std::string> bases;
     if (fs::is_directory("/dev/shm") && ::access("/dev/shm", W_OK) == 0) bases.push_back("/dev/shm");
