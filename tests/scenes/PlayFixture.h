@@ -4,52 +4,33 @@
 // a seeded random source and an open visit. Every test expects no missing-asset line.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <string>
+#include <memory>
 #include <vector>
 
 #include "audio/AudioManager.h"
-#include "audio/FakeAudioPlayer.h"
 #include "data/PlayingData.h"
 #include "data/RootData.h"
-#include "engine/Log.h"
 #include "engine/base/Director.h"
-#include "engine/files/FileUtils.h"
 #include "engine/headless/HeadlessDriver.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "machine/Visit.h"
 #include "platform/Random.h"
 #include "scenes/GameScene.h"
-#include "support/FreshStores.h"
+#include "support/Stage.h"
 #include "views/InputPanel.h"
 #include "views/Lever.h"
 
 namespace playtest {
 
-class PlayTest : public testsupport::FreshStoresTest {
+class PlayTest : public testsupport::StageTest {
 protected:
     void SetUp() override {
-        FreshStoresTest::SetUp();
-        auto* files = engine::FileUtils::getInstance();
-        savedPaths_ = files->getSearchPaths();
-        engine::setLogSink([this](const std::string& line, bool missing) {
-            if (missing) missing_.push_back(line);
-        });
-        AudioManager::deleteInstance();
+        StageTest::SetUp();
         // Read before the search paths are added, as the application does.
         AudioManager::getInstance()->readAudioListFile("audio.json");
-        files->setSearchPaths({"img", "img/common", "img/01_Title", "img/Slot", "img/Slot/Lever", "img/Icon",
-                               "fonts/", "img/Indicator_Parts"});
+        testsupport::useGameSearchPaths();
         platform::Random::get().seed(seed());
-    }
-    void TearDown() override {
-        driver.reset();
-        AudioManager::deleteInstance();
-        engine::setLogSink({});
-        engine::FileUtils::getInstance()->setSearchPaths(savedPaths_);
-        EXPECT_TRUE(missing_.empty()) << missing_.front();
-        FreshStoresTest::TearDown();
     }
 
     virtual uint64_t seed() const { return 7; }
@@ -77,9 +58,6 @@ protected:
     PlayingData& pd() { return *PlayingData::getIns(); }
     int total() { return pd().getTotal_Num(); }
 
-    static engine::Vec2 worldOf(const engine::Node* n) {
-        return n->getParent()->convertToWorldSpace(n->getPosition());
-    }
     engine::Vec2 leverPoint() const { return worldOf(scene->getLever()->getBase()); }
     engine::Vec2 buttonPoint(int reel) const { return worldOf(scene->getInputPanel()->getButton(reel)); }
 
@@ -125,27 +103,7 @@ protected:
         return byHand;
     }
 
-    // Audio keys played since the last clearSounds(), in order (the file name without folder
-    // and extension is the key).
-    std::vector<std::string> sounds() const {
-        std::vector<std::string> keys;
-        for (const auto& p : player.plays) {
-            std::string name = p.path.substr(p.path.find_last_of('/') + 1);
-            keys.push_back(name.substr(0, name.find('.')));
-        }
-        return keys;
-    }
-    bool played(const std::string& key) const {
-        const auto k = sounds();
-        return std::find(k.begin(), k.end(), key) != k.end();
-    }
-    void clearSounds() { player.plays.clear(); }
-
-    FakeAudioPlayer player;
-    std::unique_ptr<engine::HeadlessDriver> driver;
     GameScene* scene = nullptr;
-    std::vector<std::string> missing_;
-    std::vector<std::string> savedPaths_;
 };
 
 }  // namespace playtest

@@ -6,16 +6,10 @@
 // loginDue, so the login view does not cover the title.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "audio/AudioManager.h"
-#include "audio/FakeAudioPlayer.h"
 #include "data/HistoryData.h"
 #include "data/MissionPopDelegate.h"
-#include "engine/Log.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Director.h"
 #include "engine/files/FileUtils.h"
@@ -26,32 +20,21 @@
 #include "scenes/GameScene.h"
 #include "scenes/SplashScene.h"
 #include "scenes/TitleScene.h"
-#include "support/FreshStores.h"
+#include "support/Stage.h"
 
 namespace titletest {
 
-class TitleTest : public testsupport::FreshStoresTest {
+class TitleTest : public testsupport::StageTest {
 protected:
     void SetUp() override {
-        FreshStoresTest::SetUp();
-        auto* files = engine::FileUtils::getInstance();
-        savedPaths_ = files->getSearchPaths();
-        files->setSearchPaths({});
-        engine::setLogSink([this](const std::string& line, bool missing) {
-            if (missing) missing_.push_back(line);
-        });
-        AudioManager::deleteInstance();
+        StageTest::SetUp();
+        engine::FileUtils::getInstance()->setSearchPaths({});  // the application adds its own
         platform::Random::get().seed(11);
         driver = std::make_unique<engine::HeadlessDriver>();
     }
     void TearDown() override {
         app.reset();
-        driver.reset();
-        AudioManager::deleteInstance();
-        engine::setLogSink({});
-        engine::FileUtils::getInstance()->setSearchPaths(savedPaths_);
-        EXPECT_TRUE(missing_.empty()) << missing_.front();
-        FreshStoresTest::TearDown();
+        StageTest::TearDown();
     }
 
     // Launches the application and runs the first frame.
@@ -80,32 +63,10 @@ protected:
         return s && s->isTransition();
     }
 
-    static engine::Vec2 worldOf(const engine::Node* n) {
-        return n->getParent()->convertToWorldSpace(n->getPosition());
-    }
     void press(const engine::Node* n) { driver->tap(worldOf(n), 3); }
 
-    // Audio keys played since the last clearSounds(), in order.
-    std::vector<std::string> sounds() const {
-        std::vector<std::string> keys;
-        for (const auto& p : player.plays) {
-            std::string name = p.path.substr(p.path.find_last_of('/') + 1);
-            keys.push_back(name.substr(0, name.find('.')));
-        }
-        return keys;
-    }
-    bool played(const std::string& key) const {
-        const auto k = sounds();
-        return std::find(k.begin(), k.end(), key) != k.end();
-    }
-    void clearSounds() { player.plays.clear(); }
-
     bool loginDue = false;
-    FakeAudioPlayer player;
-    std::unique_ptr<engine::HeadlessDriver> driver;
     std::unique_ptr<GameApp> app;
-    std::vector<std::string> missing_;
-    std::vector<std::string> savedPaths_;
 };
 
 }  // namespace titletest

@@ -14,6 +14,7 @@
 #include "engine/node/Scene.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "support/FreshStores.h"
+#include "support/Stage.h"
 
 namespace viewtest {
 
@@ -22,11 +23,7 @@ inline const char* const kPlaySheets[] = {
     "04_Bonus_002.plist",   "06_InputDevice.plist",  "04_Bonus_Hibiscus.plist",
 };
 
-inline void addGameSearchPaths() {
-    engine::FileUtils::getInstance()->setSearchPaths({"img", "img/common", "img/01_Title", "img/Slot",
-                                                      "img/Slot/Lever", "img/Icon", "fonts/",
-                                                      "img/Indicator_Parts"});
-}
+inline void addGameSearchPaths() { testsupport::useGameSearchPaths(); }
 
 inline void loadPlaySheets() {
     for (const char* sheet : kPlaySheets)

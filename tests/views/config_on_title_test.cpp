@@ -21,13 +21,7 @@ using engine::Vec2;
 
 namespace {
 
-// Compares addresses only, so n may be long gone.
-bool inTree(const engine::Node* root, const engine::Node* n) {
-    if (root == n) return true;
-    for (const auto& c : root->getChildren())
-        if (inTree(c, n)) return true;
-    return false;
-}
+using testsupport::inTree;
 
 struct SavingOwner : ConfigDelegate {
     void saveConfig() override { Vol::getIns()->Save(); }

@@ -17,6 +17,7 @@
 #include "engine/widget/PageView.h"
 #include "support/FreshStores.h"
 #include "support/OffscreenRender.h"
+#include "support/Stage.h"
 #include "views/ConfigView.h"
 #include "views/HelpView.h"
 #include "views/ReviewView.h"
@@ -34,11 +35,8 @@ protected:
         ASSERT_TRUE(screen_.open("views", dir_.path())) << SDL_GetError();
         Director::getInstance()->setGraphicsBackend(screen_.graphics());
         savedPaths_ = FileUtils::getInstance()->getSearchPaths();
-        FileUtils::getInstance()->setSearchPaths({});
         AudioManager::deleteInstance();
-        AudioManager::getInstance()->readAudioListFile("audio.json");
-        FileUtils::getInstance()->setSearchPaths({"img", "img/common", "img/01_Title", "img/Slot", "img/Slot/Lever",
-                                                  "img/Icon", "fonts/", "img/Indicator_Parts"});
+        testsupport::readAudioListThenUseGamePaths();
         missingBefore_ = missingAssetCount();
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile("00_Common.plist");
         auto scene = Scene::create();

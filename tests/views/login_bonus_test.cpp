@@ -119,9 +119,9 @@ TEST_F(LoginBonusTest, ViewTimelineAndCloseButtonLockedFor2_3s) {
 
     driver->advance(1.0f);
     EXPECT_EQ(view->getDim()->getOpacity(), LoginView::kDimOpacity);
-    EXPECT_EQ(count("SE_LOGIN"), 0);
+    EXPECT_EQ(countOf("SE_LOGIN"), 0);
     driver->advance(0.25f);
-    EXPECT_EQ(count("SE_LOGIN"), 1);
+    EXPECT_EQ(countOf("SE_LOGIN"), 1);
     driver->advance(0.55f);  // 1.8 s: bar open, headings on their way up
     EXPECT_EQ(view->getDim()->getOpacity(), LoginView::kDimOpacityLit);
     EXPECT_FLOAT_EQ(view->getBar()->getScaleX(), 1);

@@ -16,6 +16,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "support/FreshStores.h"
 #include "support/OffscreenRender.h"
+#include "support/Stage.h"
 #include "views/HistoryView.h"
 #include "views/LoginView.h"
 #include "views/MissionPop.h"
@@ -34,14 +35,10 @@ protected:
         FreshStoresTest::SetUp();
         ASSERT_TRUE(screen_.open("views", dir_.path())) << SDL_GetError();
         Director::getInstance()->setGraphicsBackend(screen_.graphics());
-        auto* files = FileUtils::getInstance();
-        savedPaths_ = files->getSearchPaths();
-        files->setSearchPaths({});
+        savedPaths_ = FileUtils::getInstance()->getSearchPaths();
         missingBefore_ = engine::missingAssetCount();
         AudioManager::deleteInstance();
-        AudioManager::getInstance()->readAudioListFile("audio.json");
-        files->setSearchPaths({"img", "img/common", "img/01_Title", "img/Slot", "img/Slot/Lever", "img/Icon",
-                               "fonts/", "img/Indicator_Parts"});
+        testsupport::readAudioListThenUseGamePaths();
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile("00_Common.plist");
         auto scene = Scene::create();
         scene_ = scene.get();

@@ -150,7 +150,7 @@ TEST_F(MissionScreensTest, AnnouncesMissionsOneAtATimeThenLevers) {
         driver->advance(MissionPop::kLifetime + 0.05f);
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"No.1", "No.2", "No.3", "No.4", "lever 3"}));
-    EXPECT_EQ(count("SE_SUCCESS"), 4);  // the lever comes without a sound
+    EXPECT_EQ(countOf("SE_SUCCESS"), 4);  // the lever comes without a sound
     EXPECT_FALSE(MissionAnnouncer::getIns()->getActiveMission());
 }
 

@@ -13,6 +13,7 @@
 #include "engine/node/Sprite.h"
 #include "engine/widget/Menu.h"
 #include "engine/widget/MenuItem.h"
+#include "support/Stage.h"
 #include "views/AlertExit.h"
 #include "views/EndAlert.h"
 #include "views/PauseView.h"
@@ -74,14 +75,7 @@ protected:
             if (c == n) return true;
         return false;
     }
-    std::vector<std::string> sounds() const {
-        std::vector<std::string> keys;
-        for (const auto& p : player.plays) {
-            const std::string name = p.path.substr(p.path.find_last_of('/') + 1);
-            keys.push_back(name.substr(0, name.find('.')));
-        }
-        return keys;
-    }
+    std::vector<std::string> sounds() const { return testsupport::soundKeys(player); }
 
     FakeAudioPlayer player;
     Recorder rec;

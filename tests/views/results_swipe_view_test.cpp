@@ -20,6 +20,7 @@
 #include "engine/node/Sprite.h"
 #include "engine/widget/MenuItem.h"
 #include "platform/NativeBridge.h"
+#include "support/Stage.h"
 #include "ui/EventListenerGesture.h"
 #include "views/SwipeView.h"
 
@@ -77,14 +78,7 @@ protected:
     }
 
     // The sound files played, by their audio key.
-    std::vector<std::string> sounds() const {
-        std::vector<std::string> keys;
-        for (const auto& p : player.plays) {
-            const std::string name = p.path.substr(p.path.find_last_of('/') + 1);
-            keys.push_back(name.substr(0, name.find('.')));
-        }
-        return keys;
-    }
+    std::vector<std::string> sounds() const { return testsupport::soundKeys(player); }
 
     PlayingData& pd() { return *PlayingData::getIns(); }
     FakeAudioPlayer player;

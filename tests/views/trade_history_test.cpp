@@ -79,7 +79,7 @@ TEST_F(TradeHistoryTest, HistoryOnAFreshInstallReadsZeroAndOpensWithItsSound) {
     press(screen->getCloseButton());
     driver->advance(0.35f);
     EXPECT_FALSE(onStage(screen));
-    EXPECT_EQ(count("SE_PAPER_CLOSE"), 1);
+    EXPECT_EQ(countOf("SE_PAPER_CLOSE"), 1);
 }
 
 TEST_F(TradeHistoryTest, TradeShopOpensWithItsVoiceAndSlidesIn) {
