@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "FrameRenderers.h"
 #include "engine/Engine.h"
 #include "engine/audio/SilentAudioPlayer.h"
 #include "engine/sdl/SdlGraphics.h"
@@ -51,55 +52,18 @@ void runFrames(benchmark::State& state, SDL_Renderer* renderer, bool forWindow, 
 }
 
 void BM_DemoFrameSoftware(benchmark::State& state) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 768, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    if (!renderer) {
-        state.SkipWithError("no software renderer");
-        return;
-    }
-    runFrames(state, renderer, false);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
+    benchframe::withSoftwareRenderer(state, [&](SDL_Renderer* r) { runFrames(state, r, false); });
 }
 BENCHMARK(BM_DemoFrameSoftware)->Unit(benchmark::kMillisecond)->Iterations(80);
 
 // What a headless scripted run pays for a frame that is not captured: it is recorded only.
 void BM_DemoFrameHeadlessRecorded(benchmark::State& state) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 768, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    if (!renderer) {
-        state.SkipWithError("no software renderer");
-        return;
-    }
-    runFrames(state, renderer, false, true);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
+    benchframe::withSoftwareRenderer(state, [&](SDL_Renderer* r) { runFrames(state, r, false, true); });
 }
 BENCHMARK(BM_DemoFrameHeadlessRecorded)->Unit(benchmark::kMicrosecond)->Iterations(80);
 
 void BM_DemoFrameWindowRenderer(benchmark::State& state) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no video");
-        return;
-    }
-    SDL_Window* window = SDL_CreateWindow("Palmora bench", 0, 0, 768, 1024, SDL_WINDOW_HIDDEN);
-    SDL_Renderer* renderer =
-        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
-    if (!renderer) {
-        state.SkipWithError("no accelerated renderer");
-    } else {
-        SDL_RendererInfo info{};
-        SDL_GetRendererInfo(renderer, &info);
-        state.SetLabel(info.name);
-        runFrames(state, renderer, true);
-        SDL_DestroyRenderer(renderer);
-    }
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    benchframe::withWindowRenderer(state, [&](SDL_Renderer* r) { runFrames(state, r, true); });
 }
 BENCHMARK(BM_DemoFrameWindowRenderer)->Unit(benchmark::kMillisecond)->Iterations(80);
 
