@@ -1,7 +1,5 @@
 #include "views/AlertDialog.h"
 
-#include <algorithm>
-
 #include "engine/action/ActionEase.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Director.h"
@@ -12,6 +10,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/widget/Menu.h"
 #include "engine/widget/MenuItem.h"
+#include "views/Modal.h"
 
 using namespace engine;
 
@@ -27,10 +26,7 @@ bool AlertDialog::init() {
     if (!Layer::init()) return false;
     size_ = Director::getInstance()->getVisibleSize();
     setContentSize(size_);
-    blocker_ = EventListenerTouchOneByOne::create();
-    blocker_->setSwallowTouches(true);
-    blocker_->onTouchBegan = [](Touch*, Event*) { return true; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(blocker_, this);
+    blocker_ = modal::blockTouches(this);
     return true;
 }
 
@@ -45,12 +41,7 @@ void AlertDialog::setActions(std::vector<std::function<void()>> actions) { actio
 void AlertDialog::createBase() {
     if (base_) return;
     const float w = size_.width, h = size_.height;
-    // The whole window, however wide.
-    const float dimW = std::max(768.0f, w), dimH = std::max(1024.0f, h);
-    auto overlay = LayerColor::create(Color4B{0, 0, 0, 255}, dimW, dimH);
-    overlay->setPosition((w - dimW) / 2, (h - dimH) / 2);
-    overlay->setOpacity(0);
-    overlay_ = addChild(std::move(overlay));
+    overlay_ = addChild(modal::createDim(size_));
     overlay_->runAction(FadeTo::create(kOverlayFadeIn, kOverlayOpacity));
 
     Node* holder = addChild(Node::create());

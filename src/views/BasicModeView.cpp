@@ -1,6 +1,5 @@
 #include "views/BasicModeView.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/action/ActionEase.h"
@@ -15,6 +14,7 @@
 #include "engine/widget/MenuItem.h"
 #include "machine/Visit.h"
 #include "ui/MenuItemUtils.h"
+#include "views/Modal.h"
 
 using namespace engine;
 
@@ -47,12 +47,7 @@ bool BasicModeView::init() {
     size_ = Director::getInstance()->getVisibleSize();
     setContentSize(size_);
 
-    // 768 x 1024 centred, widened with a window wider than the design so no band stays lit.
-    const float dimW = std::max(768.0f, size_.width), dimH = std::max(1024.0f, size_.height);
-    auto dim = LayerColor::create(Color4B{0, 0, 0, 255}, dimW, dimH);
-    dim->setPosition((size_.width - dimW) / 2, (size_.height - dimH) / 2);
-    dim->setOpacity(0);
-    dim_ = addChild(std::move(dim));
+    dim_ = addChild(modal::createDim(size_));
 
     auto panel = Node::create();
     panel->setContentSize({kPanelWidth, kPanelHeight});
@@ -75,10 +70,7 @@ void BasicModeView::CreateBase() {
     dim_->runAction(FadeTo::create(kDimFadeIn, kDimOpacity));
 
     // Nothing under the panel can be pressed while it is open.
-    auto blocker = EventListenerTouchOneByOne::create();
-    blocker->setSwallowTouches(true);
-    blocker->onTouchBegan = [](Touch*, Event*) { return true; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(blocker, this);
+    modal::blockTouches(this);
 }
 
 std::unique_ptr<Node> BasicModeView::buttonImage(const char* caption, bool tinted, uint8_t opacity) const {

@@ -1,6 +1,5 @@
 #include "views/ConfigView.h"
 
-#include <algorithm>
 #include <string>
 
 #include "audio/AudioManager.h"
@@ -20,6 +19,7 @@
 #include "engine/widget/MenuItem.h"
 #include "platform/NativeBridge.h"
 #include "ui/MenuItemUtils.h"
+#include "views/Modal.h"
 
 using namespace engine;
 
@@ -141,12 +141,7 @@ bool Config::init() {
     panel->setCascadeOpacityEnabled(true);
     panel_ = addChild(std::move(panel));
 
-    // 768 x 1024 centred, widened with a window wider than the design so no band stays lit.
-    const float dimW = std::max(768.0f, size_.width), dimH = std::max(1024.0f, size_.height);
-    auto dim = LayerColor::create(Color4B{0, 0, 0, 255}, dimW, dimH);
-    dim->setPosition((size_.width - dimW) / 2, (size_.height - dimH) / 2);
-    dim->setOpacity(0);
-    dim_ = addChild(std::move(dim), -1);
+    dim_ = addChild(modal::createDim(size_), -1);
 
     CreateBase();
     return true;
@@ -232,10 +227,7 @@ void Config::CreateBase() {
     dim_->runAction(FadeTo::create(kDimFadeIn, kDimOpacity));
 
     // Nothing under the panel can be pressed while it is open.
-    blocker_ = EventListenerTouchOneByOne::create();
-    blocker_->setSwallowTouches(true);
-    blocker_->onTouchBegan = [](Touch*, Event*) { return true; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(blocker_, this);
+    blocker_ = modal::blockTouches(this);
 
     for (int i = 0; i < kSpeeds; ++i) speeds_[i]->setEnabled(levels_[i] != 0);
     changeActive(leverIte_);

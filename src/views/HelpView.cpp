@@ -1,6 +1,5 @@
 #include "views/HelpView.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,6 +22,7 @@
 #include "platform/Links.h"
 #include "platform/NativeBridge.h"
 #include "ui/RoundedBoxSprite.h"
+#include "views/Modal.h"
 
 using namespace engine;
 
@@ -103,12 +103,7 @@ bool Help::init() {
 }
 
 void Help::CreateBase() {
-    // 768 x 1024 centred, widened with a window wider than the design so no band stays lit.
-    const float dimW = std::max(768.0f, size_.width), dimH = std::max(1024.0f, size_.height);
-    auto dim = LayerColor::create(Color4B{0, 0, 0, 255}, dimW, dimH);
-    dim->setPosition((size_.width - dimW) / 2, (size_.height - dimH) / 2);
-    dim->setOpacity(0);
-    dim_ = addChild(std::move(dim));
+    dim_ = addChild(modal::createDim(size_));
     dim_->runAction(FadeTo::create(kDimFadeIn, kDimOpacity));
 }
 

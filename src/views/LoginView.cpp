@@ -1,7 +1,5 @@
 #include "views/LoginView.h"
 
-#include <algorithm>
-
 #include "audio/AudioManager.h"
 #include "data/LoginBonus.h"
 #include "data/Vol.h"
@@ -13,6 +11,7 @@
 #include "engine/widget/Menu.h"
 #include "engine/widget/MenuItem.h"
 #include "ui/MenuItemUtils.h"
+#include "views/Modal.h"
 
 using namespace engine;
 
@@ -62,16 +61,9 @@ bool LoginView::init() {
     setContentSize(size_);
     const float cx = size_.width / 2, cy = size_.height / 2;
 
-    listener_ = EventListenerTouchOneByOne::create();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [](Touch*, Event*) { return true; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+    listener_ = modal::blockTouches(this);
 
-    const float dimW = std::max(768.0f, size_.width), dimH = std::max(1024.0f, size_.height);
-    auto dim = LayerColor::create(Color4B{0, 0, 0, 255}, dimW, dimH);
-    dim->setPosition((size_.width - dimW) / 2, (size_.height - dimH) / 2);
-    dim->setOpacity(0);
-    dim_ = addChild(std::move(dim));
+    dim_ = addChild(modal::createDim(size_));
 
     auto panel = Node::create();
     panel->setContentSize({kPanelWidth, kPanelHeight});

@@ -1,7 +1,5 @@
 #include "views/PauseView.h"
 
-#include <algorithm>
-
 #include "audio/AudioManager.h"
 #include "data/Vol.h"
 #include "engine/action/ActionEase.h"
@@ -13,6 +11,7 @@
 #include "engine/widget/Menu.h"
 #include "engine/widget/MenuItem.h"
 #include "ui/MenuItemUtils.h"
+#include "views/Modal.h"
 
 using namespace engine;
 
@@ -45,10 +44,7 @@ bool Pause::init() {
     CreateBase();
     cover_->runAction(FadeTo::create(kCoverFadeIn, kCoverOpacity));
 
-    blocker_ = EventListenerTouchOneByOne::create();
-    blocker_->setSwallowTouches(true);
-    blocker_->onTouchBegan = [](Touch*, Event*) { return true; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(blocker_, this);
+    blocker_ = modal::blockTouches(this);
     return true;
 }
 
@@ -63,12 +59,7 @@ void Pause::CreateBase() {
     container->setCascadeOpacityEnabled(true);
     container_ = addChild(std::move(container), kZContainer);
 
-    // 768 x 1024 centred, widened with a window wider than the design.
-    const float coverW = std::max(768.0f, w), coverH = std::max(1024.0f, h);
-    auto cover = LayerColor::create(Color4B{0, 0, 0, 255}, coverW, coverH);
-    cover->setPosition((w - coverW) / 2, (h - coverH) / 2);
-    cover->setOpacity(0);
-    cover_ = addChild(std::move(cover), kZCover);
+    cover_ = addChild(modal::createDim(size_), kZCover);
 }
 
 void Pause::createView(int) {

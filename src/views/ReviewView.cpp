@@ -1,7 +1,5 @@
 #include "views/ReviewView.h"
 
-#include <algorithm>
-
 #include "data/RootData.h"
 #include "engine/Log.h"
 #include "engine/action/ActionEase.h"
@@ -17,6 +15,7 @@
 #include "engine/widget/MenuItem.h"
 #include "platform/Links.h"
 #include "platform/NativeBridge.h"
+#include "views/Modal.h"
 
 using namespace engine;
 
@@ -51,12 +50,7 @@ bool Review::init() {
     const Size size = Director::getInstance()->getVisibleSize();
     setContentSize(size);
 
-    // 768 x 1024 centred, widened with a window wider than the design so no band stays lit.
-    const float dimW = std::max(768.0f, size.width), dimH = std::max(1024.0f, size.height);
-    auto dim = LayerColor::create(Color4B{0, 0, 0, 255}, dimW, dimH);
-    dim->setPosition((size.width - dimW) / 2, (size.height - dimH) / 2);
-    dim->setOpacity(0);
-    dim_ = addChild(std::move(dim));
+    dim_ = addChild(modal::createDim(size));
     dim_->runAction(FadeTo::create(kDimFadeIn, kDimOpacity));
 
     auto base = Node::create();
@@ -67,10 +61,7 @@ bool Review::init() {
     base_ = addChild(std::move(base), 1);
 
     // The prompt is modal: nothing below it takes a touch.
-    auto blocker = EventListenerTouchOneByOne::create();
-    blocker->setSwallowTouches(true);
-    blocker->onTouchBegan = [](Touch*, Event*) { return true; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(blocker, this);
+    modal::blockTouches(this);
 
     auto dialog = Sprite::createWithSpriteFrameName("Common_Review_Bg.png");
     dialog->setCascadeOpacityEnabled(true);

@@ -27,6 +27,7 @@
 #include "platform/NativeBridge.h"
 #include "ui/EventListenerGesture.h"
 #include "ui/MenuItemUtils.h"
+#include "views/Modal.h"
 #include "views/RolePanel.h"
 
 using namespace engine;
@@ -130,10 +131,7 @@ bool SwipeView::init(bool settlement) {
     setContentSize(size_);
 
     // Nothing under the panel can be pressed while it is there.
-    blocker_ = EventListenerTouchOneByOne::create();
-    blocker_->setSwallowTouches(true);
-    blocker_->onTouchBegan = [](Touch*, Event*) { return true; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(blocker_, this);
+    blocker_ = modal::blockTouches(this);
 
     CreateBase();
 
@@ -152,12 +150,7 @@ bool SwipeView::init(bool settlement) {
 void SwipeView::CreateBase() {
     const float w = size_.width, h = size_.height;
 
-    // 768 x 1024 centred, widened with a window wider than the design so no band stays lit.
-    const float coverW = std::max(768.0f, w), coverH = std::max(1024.0f, h);
-    auto cover = LayerColor::create(Color4B{0, 0, 0, 255}, coverW, coverH);
-    cover->setPosition((w - coverW) / 2, (h - coverH) / 2);
-    cover->setOpacity(0);
-    cover_ = addChild(std::move(cover), kZCover);
+    cover_ = addChild(modal::createDim(size_), kZCover);
 
     auto panel = Node::create();
     panel->setContentSize({kPanelWidth, kPanelHeight});

@@ -1,0 +1,24 @@
+#pragma once
+// The two pieces every modal overlay of the game shares: the black screen dim and the
+// listener that keeps touches from what lies below.
+#include <memory>
+
+#include "engine/base/Types.h"
+#include "engine/event/EventListener.h"
+
+namespace engine {
+class LayerColor;
+class Node;
+}  // namespace engine
+
+namespace modal {
+
+// Black, transparent to start: 768 x 1024 centred on a layer of the visible size, widened
+// with a window wider than the design so no band stays lit.
+std::unique_ptr<engine::LayerColor> createDim(const engine::Size& visible);
+
+// Takes every touch at the priority of `owner`, so nothing below it is pressed while it is
+// in the scene; the listener goes with `owner`.
+std::shared_ptr<engine::EventListenerTouchOneByOne> blockTouches(engine::Node* owner);
+
+}  // namespace modal
