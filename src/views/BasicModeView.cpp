@@ -49,11 +49,7 @@ bool BasicModeView::init() {
 
     dim_ = addChild(modal::createDim(size_));
 
-    auto panel = Node::create();
-    panel->setContentSize({kPanelWidth, kPanelHeight});
-    panel->setAnchorPoint({0.5f, 0});
-    panel->setOpacity(0);
-    panel->setCascadeOpacityEnabled(true);
+    auto panel = modal::createPanel({kPanelWidth, kPanelHeight}, {0.5f, 0});
     panel_ = addChild(std::move(panel));
 
     CreateBase();

@@ -134,11 +134,7 @@ bool Config::init() {
         leverIte_ = fallback;
     }
 
-    auto panel = Node::create();
-    panel->setContentSize({kPanelWidth, kPanelHeight});
-    panel->setAnchorPoint({0.5f, 0});
-    panel->setOpacity(0);
-    panel->setCascadeOpacityEnabled(true);
+    auto panel = modal::createPanel({kPanelWidth, kPanelHeight}, {0.5f, 0});
     panel_ = addChild(std::move(panel));
 
     dim_ = addChild(modal::createDim(size_), -1);

@@ -65,11 +65,7 @@ bool LoginView::init() {
 
     dim_ = addChild(modal::createDim(size_));
 
-    auto panel = Node::create();
-    panel->setContentSize({kPanelWidth, kPanelHeight});
-    panel->setAnchorPoint({0.5f, 0.5f});
-    panel->setCascadeOpacityEnabled(true);
-    panel->setOpacity(0);
+    auto panel = modal::createPanel({kPanelWidth, kPanelHeight}, {0.5f, 0.5f});
     // Drops in from above, as the title's other panels do.
     panel->setPosition(cx, cy + kPanelHeight);
     panel_ = addChild(std::move(panel));

@@ -18,6 +18,15 @@ std::unique_ptr<LayerColor> createDim(const Size& visible) {
     return dim;
 }
 
+std::unique_ptr<Node> createPanel(const Size& size, const Vec2& anchor) {
+    auto panel = Node::create();
+    panel->setContentSize(size);
+    panel->setAnchorPoint(anchor);
+    panel->setCascadeOpacityEnabled(true);
+    panel->setOpacity(0);
+    return panel;
+}
+
 std::shared_ptr<EventListenerTouchOneByOne> blockTouches(Node* owner) {
     auto blocker = EventListenerTouchOneByOne::create();
     blocker->setSwallowTouches(true);

@@ -17,6 +17,10 @@ namespace modal {
 // with a window wider than the design so no band stays lit.
 std::unique_ptr<engine::LayerColor> createDim(const engine::Size& visible);
 
+// The node an overlay's contents sit on: of that size and anchor, transparent to start,
+// its opacity passed on to everything it holds, so one fade shows or hides them all.
+std::unique_ptr<engine::Node> createPanel(const engine::Size& size, const engine::Vec2& anchor);
+
 // Takes every touch at the priority of `owner`, so nothing below it is pressed while it is
 // in the scene; the listener goes with `owner`.
 std::shared_ptr<engine::EventListenerTouchOneByOne> blockTouches(engine::Node* owner);

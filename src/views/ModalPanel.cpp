@@ -33,12 +33,8 @@ bool ModalPanel::init() {
 
     dim_ = addChild(modal::createDim(size_), kZDim);
 
-    auto panel = Node::create();
-    panel->setContentSize({kPanelWidth, kPanelHeight});
-    panel->setAnchorPoint({0.5f, 0.5f});
+    auto panel = modal::createPanel({kPanelWidth, kPanelHeight}, {0.5f, 0.5f});
     panel->setPosition(cx, cy + kDropHeight);
-    panel->setCascadeOpacityEnabled(true);
-    panel->setOpacity(0);
     panel_ = addChild(std::move(panel), kZPanel);
     auto bg = Sprite::createWithSpriteFrameName(kBackground);
     bg->setPosition(kPanelWidth / 2, kPanelHeight / 2);

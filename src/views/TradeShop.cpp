@@ -77,11 +77,7 @@ bool TradeShop::init() {
 
     dim_ = addChild(modal::createDim(size_));
 
-    auto panel = Node::create();
-    panel->setContentSize({kPanelWidth, kPanelHeight});
-    panel->setAnchorPoint({0.5f, 0.5f});
-    panel->setCascadeOpacityEnabled(true);
-    panel->setOpacity(0);
+    auto panel = modal::createPanel({kPanelWidth, kPanelHeight}, {0.5f, 0.5f});
     panel->setPosition(cx, 0);
     panel_ = addChild(std::move(panel));
     const float px = kPanelWidth / 2;
