@@ -6,11 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/render/SpriteFrameCache.h"
 #include "support/Stage.h"
 
 namespace overlaytest {
+
+// The lines of a label's text.
+inline std::vector<std::string> splitLines(const std::string& s) {
+    std::vector<std::string> out;
+    std::istringstream in(s);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
 
 class OverlayTest : public testsupport::HostStageTest {
 protected:

@@ -2,8 +2,6 @@
 // time, and the modal panel the list shares with the history screen.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "data/MissionChecker.h"
 #include "data/MissionData.h"
 #include "data/MissionPopDelegate.h"
@@ -20,12 +18,7 @@ using namespace engine;
 
 namespace {
 
-std::vector<std::string> splitLines(const std::string& s) {
-    std::vector<std::string> out;
-    std::istringstream in(s);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+using overlaytest::splitLines;
 
 struct CountingDelegate : MissionPopDelegate {
     int closed = 0;

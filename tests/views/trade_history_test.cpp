@@ -1,8 +1,6 @@
 // The history screen (lifetime figures in the modal panel) and the prize trade view.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "data/HistoryData.h"
 #include "data/RootData.h"
 #include "engine/node/Label.h"
@@ -15,12 +13,7 @@ using namespace engine;
 
 namespace {
 
-std::vector<std::string> splitLines(const std::string& s) {
-    std::vector<std::string> out;
-    std::istringstream in(s);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+using overlaytest::splitLines;
 
 struct ShopOwner : TradeShopDelegate {
     int closed = 0;
