@@ -1,6 +1,8 @@
 #pragma once
 // The current visit to the machine: setting, mode and ceiling, counters, medal accounts,
 // role counts, chain figures and a bonus in progress. Saved in "File_Playing_Data.plist".
+#include <algorithm>
+
 #include "data/StoreFile.h"
 
 class PlayingData final {
@@ -65,13 +67,11 @@ public:
     virtual int getWithin32G() const { return Within32G; }
     virtual void setWithin32G(int v) { Within32G = v; }
     virtual int getMedalMAX() const { return MedalMAX; }
-    virtual void setMedalMAX(int m) {  // keeps the larger
-        if (m > MedalMAX) MedalMAX = m;
-    }
+    // Keep the larger / the smaller, without a branch: a new best or worst balance comes at
+    // random, and every game asks.
+    virtual void setMedalMAX(int m) { MedalMAX = std::max(MedalMAX, m); }
     virtual int getMedalMIN() const { return MedalMIN; }
-    virtual void setMedalMIN(int m) {  // keeps the smaller
-        if (m < MedalMIN) MedalMIN = m;
-    }
+    virtual void setMedalMIN(int m) { MedalMIN = std::min(MedalMIN, m); }
     virtual bool getstayBonus() const { return stayBonus; }
     virtual void setstayBonus(bool v) { stayBonus = v; }
     virtual int getBonusG() const { return BonusG; }
