@@ -11,6 +11,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/Touch.h"
 #include "engine/node/Scene.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -410,6 +411,22 @@ void Node::visit(const RenderState& parentState, bool parentChanged) {
 
 void Node::visitChildren(const RenderState& st, bool changed) {
     for (Node* c : sortedChildren()) c->visit(st, changed);
+}
+
+void Node::visitClippedToContent(const RenderState& parentState, bool parentChanged) {
+    if (!isVisible()) return;
+    if (!parentState.renderer) {
+        Node::visit(parentState, parentChanged);
+        return;
+    }
+    bool changed;
+    RenderState st = childState(parentState, parentChanged, changed);
+    const Size& s = getContentSize();
+    parentState.renderer->pushClip({st.world.apply({0, 0}), st.world.apply({s.width, 0}),
+                                    st.world.apply({s.width, s.height}), st.world.apply({0, s.height})});
+    draw(st);
+    visitChildren(st, changed);
+    parentState.renderer->popClip();
 }
 
 void Node::assignOrder(Node* n, uint64_t& counter) {

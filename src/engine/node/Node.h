@@ -215,6 +215,9 @@ protected:
     // The single place children are attached; containers (scroll views) redirect it.
     virtual Node* addChildInternal(std::unique_ptr<Node> child, int localZOrder, int tag, const std::string* name);
     void visitChildren(const RenderState& state, bool transformChanged);
+    // A visit whose drawing is cut to the content rectangle (scroll and paged views): the
+    // node, then every child. Without a renderer it is a plain visit.
+    void visitClippedToContent(const RenderState& parentState, bool parentTransformChanged);
     void markTransformDirty();
 
 private:

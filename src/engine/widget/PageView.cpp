@@ -209,19 +209,7 @@ void PageView::onExit() {
 }
 
 void PageView::visit(const RenderState& parentState, bool parentChanged) {
-    if (!isVisible()) return;
-    if (!parentState.renderer) {
-        Layer::visit(parentState, parentChanged);
-        return;
-    }
-    bool changed;
-    RenderState st = childState(parentState, parentChanged, changed);
-    const Size& s = getContentSize();
-    parentState.renderer->pushClip({st.world.apply({0, 0}), st.world.apply({s.width, 0}),
-                                    st.world.apply({s.width, s.height}), st.world.apply({0, s.height})});
-    draw(st);
-    visitChildren(st, changed);
-    parentState.renderer->popClip();
+    visitClippedToContent(parentState, parentChanged);
 }
 
 }  // namespace engine

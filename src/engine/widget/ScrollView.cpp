@@ -191,19 +191,8 @@ void ScrollView::onExit() {
 }
 
 void ScrollView::visit(const RenderState& parentState, bool parentChanged) {
-    if (!isVisible()) return;
-    if (!clipping_ || !parentState.renderer) {
-        Layer::visit(parentState, parentChanged);
-        return;
-    }
-    bool changed;
-    RenderState st = childState(parentState, parentChanged, changed);
-    const Size& s = getContentSize();
-    parentState.renderer->pushClip({st.world.apply({0, 0}), st.world.apply({s.width, 0}),
-                                    st.world.apply({s.width, s.height}), st.world.apply({0, s.height})});
-    draw(st);
-    visitChildren(st, changed);
-    parentState.renderer->popClip();
+    if (clipping_) visitClippedToContent(parentState, parentChanged);
+    else Layer::visit(parentState, parentChanged);
 }
 
 }  // namespace engine
