@@ -10,6 +10,8 @@
 #include "engine/Log.h"
 #include "engine/base/Director.h"
 #include "engine/files/FileUtils.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListener.h"
 #include "engine/headless/HeadlessDriver.h"
 #include "engine/node/Scene.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -59,8 +61,20 @@ protected:
 
     engine::Size visible() const { return engine::Director::getInstance()->getVisibleSize(); }
 
+    // A node at the bottom of the scene that counts in touchesBelow the touches reaching it.
+    void watchTouchesBelow() {
+        auto probe = engine::EventListenerTouchOneByOne::create();
+        probe->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+            ++touchesBelow;
+            return true;
+        };
+        engine::Node* under = scene_->addChild(engine::Node::create(), 0);
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(probe, under);
+    }
+
     engine::HeadlessDriver driver;
     engine::Scene* scene_ = nullptr;
+    int touchesBelow = 0;
     std::vector<std::string> missing_;
     std::vector<std::string> savedPaths_;
 };

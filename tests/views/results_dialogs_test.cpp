@@ -182,14 +182,7 @@ TEST_F(DialogTest, ClosingFadesAndShrinks) {
 }
 
 TEST_F(DialogTest, TouchesUnderAnyDialogDoNothing) {
-    int below = 0;
-    auto probe = EventListenerTouchOneByOne::create();
-    probe->onTouchBegan = [&below](Touch*, Event*) {
-        ++below;
-        return true;
-    };
-    Node* under = scene_->addChild(Node::create(), 0);
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(probe, under);
+    watchTouchesBelow();
 
     AlertExit* a = exitDialog();
     driver.tap({30, 30});
@@ -202,7 +195,7 @@ TEST_F(DialogTest, TouchesUnderAnyDialogDoNothing) {
     scene_->addChild(std::move(p), 4096);
     driver.step(0);
     driver.tap({30, 30});
-    EXPECT_EQ(below, 0);
+    EXPECT_EQ(touchesBelow, 0);
 }
 
 TEST_F(DialogTest, LeaveDialogButtonsFlyInAndTheTitleButtonLeavesOnce) {

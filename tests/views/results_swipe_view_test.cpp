@@ -425,19 +425,12 @@ TEST_F(SwipeViewTest, TheSettlementPanelNeverClosesByItself) {
 }
 
 TEST_F(SwipeViewTest, EveryTouchStopsAtThePanel) {
-    int below = 0;
-    auto probe = EventListenerTouchOneByOne::create();
-    probe->onTouchBegan = [&below](Touch*, Event*) {
-        ++below;
-        return true;
-    };
-    Node* under = scene_->addChild(Node::create(), 0);
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(probe, under);
+    watchTouchesBelow();
     open(false);
     driver.advance(1.0f);
     driver.tap({20, 20});
     driver.tap({384, 600});
-    EXPECT_EQ(below, 0);
+    EXPECT_EQ(touchesBelow, 0);
 }
 
 }  // namespace
