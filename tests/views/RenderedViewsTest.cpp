@@ -6,7 +6,7 @@
 #include "ViewFixture.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Sprite.h"
-#include "support/OffscreenRender.h"
+#include "picture_fixture.h"
 #include "views/Counter.h"
 #include "views/InputPanel.h"
 #include "views/Lever.h"
@@ -18,26 +18,14 @@ namespace {
 
 using testsupport::Rgba;
 
-class RenderedViewsTest : public testsupport::FreshStoresTest {
+class RenderedViewsTest : public viewtest::PictureTest {
 protected:
     void SetUp() override {
-        FreshStoresTest::SetUp();
-        ASSERT_TRUE(screen_.open("views", dir_.path())) << SDL_GetError();
-        Director::getInstance()->setGraphicsBackend(screen_.graphics());
-        savedPaths_ = FileUtils::getInstance()->getSearchPaths();
+        PictureTest::SetUp();
+        if (HasFatalFailure()) return;
         viewtest::addGameSearchPaths();
         viewtest::loadPlaySheets();
     }
-    void TearDown() override {
-        FileUtils::getInstance()->setSearchPaths(savedPaths_);
-        screen_.close();
-        FreshStoresTest::TearDown();
-    }
-    Rgba at(float x, float y) { return screen_.at(x, y); }
-
-    HeadlessDriver driver;  // manual clock; its null backend is replaced by SDL above
-    testsupport::OffscreenRender screen_;
-    std::vector<std::string> savedPaths_;
 };
 
 TEST_F(RenderedViewsTest, ReelWindowCutsTheSymbols) {

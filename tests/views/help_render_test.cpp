@@ -3,21 +3,14 @@
 // (PALMORA_BINARY_DIR/test-output/views/).
 #include <gtest/gtest.h>
 
-#include "audio/AudioManager.h"
 #include "data/RootData.h"
 #include "data/Vol.h"
-#include "engine/Log.h"
 #include "engine/base/Director.h"
-#include "engine/files/FileUtils.h"
-#include "engine/headless/HeadlessDriver.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/widget/PageView.h"
-#include "support/FreshStores.h"
-#include "support/OffscreenRender.h"
-#include "support/Stage.h"
+#include "picture_fixture.h"
 #include "views/ConfigView.h"
 #include "views/HelpView.h"
 #include "views/ReviewView.h"
@@ -28,17 +21,11 @@ namespace {
 
 using testsupport::Rgba;
 
-class OverlayPictureTest : public testsupport::FreshStoresTest {
+class OverlayPictureTest : public viewtest::OverlayPictureStage {
 protected:
     void SetUp() override {
-        FreshStoresTest::SetUp();
-        ASSERT_TRUE(screen_.open("views", dir_.path())) << SDL_GetError();
-        Director::getInstance()->setGraphicsBackend(screen_.graphics());
-        savedPaths_ = FileUtils::getInstance()->getSearchPaths();
-        AudioManager::deleteInstance();
-        testsupport::readAudioListThenUseGamePaths();
-        missingBefore_ = missingAssetCount();
-        SpriteFrameCache::getInstance()->addSpriteFramesWithFile("00_Common.plist");
+        OverlayPictureStage::SetUp();
+        if (HasFatalFailure()) return;
         auto scene = Scene::create();
         scene_ = scene.get();
         driver.runWithScene(std::move(scene));
@@ -46,21 +33,8 @@ protected:
         scene_->addChild(Sprite::createWithSpriteFrameName("Title_Image_Bg.png"))->setPosition(v.width / 2,
                                                                                               v.height / 2);
     }
-    void TearDown() override {
-        EXPECT_EQ(missingAssetCount(), missingBefore_);
-        AudioManager::deleteInstance();
-        FileUtils::getInstance()->setSearchPaths(savedPaths_);
-        screen_.close();
-        FreshStoresTest::TearDown();
-    }
-    Rgba at(float x, float y) { return screen_.at(x, y); }
-    void capture(const std::string& name) { screen_.capture(name); }
 
-    HeadlessDriver driver;
     Scene* scene_ = nullptr;
-    testsupport::OffscreenRender screen_;
-    std::vector<std::string> savedPaths_;
-    int missingBefore_ = 0;
 };
 
 TEST_F(OverlayPictureTest, ConfigPanel) {

@@ -3,20 +3,13 @@
 // Pictures go to PALMORA_BINARY_DIR/test-output/views/ for a look.
 #include <gtest/gtest.h>
 
-#include "audio/AudioManager.h"
 #include "audio/FakeAudioPlayer.h"
 #include "data/HistoryData.h"
 #include "data/MissionData.h"
-#include "engine/Log.h"
 #include "engine/base/Director.h"
-#include "engine/files/FileUtils.h"
-#include "engine/headless/HeadlessDriver.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "support/FreshStores.h"
-#include "support/OffscreenRender.h"
-#include "support/Stage.h"
+#include "picture_fixture.h"
 #include "views/HistoryView.h"
 #include "views/LoginView.h"
 #include "views/MissionPop.h"
@@ -29,17 +22,11 @@ namespace {
 
 using Rgb = testsupport::Rgba;
 
-class OverlayRenderTest : public testsupport::FreshStoresTest {
+class OverlayRenderTest : public viewtest::OverlayPictureStage {
 protected:
     void SetUp() override {
-        FreshStoresTest::SetUp();
-        ASSERT_TRUE(screen_.open("views", dir_.path())) << SDL_GetError();
-        Director::getInstance()->setGraphicsBackend(screen_.graphics());
-        savedPaths_ = FileUtils::getInstance()->getSearchPaths();
-        missingBefore_ = engine::missingAssetCount();
-        AudioManager::deleteInstance();
-        testsupport::readAudioListThenUseGamePaths();
-        SpriteFrameCache::getInstance()->addSpriteFramesWithFile("00_Common.plist");
+        OverlayPictureStage::SetUp();
+        if (HasFatalFailure()) return;
         auto scene = Scene::create();
         scene_ = scene.get();
         // A lit stand-in for the title, so the dimming shows.
@@ -47,23 +34,10 @@ protected:
         driver.runWithScene(std::move(scene));
         driver.step(0);
     }
-    void TearDown() override {
-        FileUtils::getInstance()->setSearchPaths(savedPaths_);
-        screen_.close();
-        AudioManager::deleteInstance();
-        EXPECT_EQ(engine::missingAssetCount(), missingBefore_);
-        FreshStoresTest::TearDown();
-    }
-    Rgb at(float x, float y) { return screen_.at(x, y); }
-    void capture(const std::string& name) { screen_.capture(name); }
 
     FakeAudioPlayer player;
-    HeadlessDriver driver;
-    testsupport::OffscreenRender screen_;
-    std::vector<std::string> savedPaths_;
     Scene* scene_ = nullptr;
     Node* host_ = nullptr;
-    int missingBefore_ = 0;
 };
 
 TEST_F(OverlayRenderTest, MissionListWithPopupsOverIt) {
