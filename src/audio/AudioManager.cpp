@@ -417,3 +417,7 @@ bool AudioManager::isMobileDevice() {
     return false;
 #endif
 }
+
+int playEffect(const std::string& key) {
+    return AudioManager::getInstance()->playSe(key, false, Vol::stepToVolume(Vol::getIns()->getVolSE()));
+}

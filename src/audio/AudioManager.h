@@ -114,3 +114,6 @@ private:
     float bgmTrackVolume_ = 1.0f;        // the track's own level, what fades return to
     std::set<std::string> reportedMissing_;  // one log line per missing sound
 };
+
+// An effect once, at the effect volume the player has set at this moment.
+int playEffect(const std::string& key);

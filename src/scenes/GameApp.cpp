@@ -88,7 +88,7 @@ void GameApp::showReview(int mode) {
     review->setPosition(0, 0);
     review->setMode(mode);
     if (mode == 2) {
-        AudioManager::getInstance()->playSe("CV_REVIEW", false, Vol::stepToVolume(Vol::getIns()->getVolSE()));
+        playEffect("CV_REVIEW");
     }
     main->addChild(std::move(review), kZReview);
 }
@@ -108,7 +108,7 @@ void GameApp::setMissionPopupFactory(MissionPopupFactory factory) {
 }
 
 void GameApp::showMissionPop(int num, const ValueMap& entry, MissionPopDelegate*) {
-    AudioManager::getInstance()->playSe("SE_SUCCESS", false, Vol::stepToVolume(Vol::getIns()->getVolSE()));
+    playEffect("SE_SUCCESS");
     present(popups_.mission(num, entry, this));
 }
 

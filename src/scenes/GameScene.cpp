@@ -65,10 +65,8 @@ GameScene::ReviewRequester& reviewRequester() {
     return r;
 }
 
-float seVolume() { return Vol::stepToVolume(Vol::getIns()->getVolSE()); }
 float bgmVolume() { return Vol::stepToVolume(Vol::getIns()->getVolBGM()); }
 AudioManager& audio() { return *AudioManager::getInstance(); }
-void playSe(const std::string& key) { audio().playSe(key, false, seVolume()); }
 // Jingles are effects at the music volume.
 void playJingle(const std::string& key) { audio().playSe(key, false, bgmVolume()); }
 void playMusic(const std::string& key) { audio().playBgm(key, 0.0f, true, bgmVolume()); }
@@ -275,7 +273,7 @@ void GameScene::bonusReady(tagTypeBonus type) {
 
     if (machine::Flash::ChoLampFlash(mode)) {
         bonusView_->FlashCho();
-        playSe("CV_CHORUCKY");
+        playEffect("CV_CHORUCKY");
     }
 
     ShowInputPanel();
@@ -330,16 +328,16 @@ void GameScene::Stop(int reel) {
     stopped_[reel] = true;
 
     if (reel == 2 && !stopped_[0] && !stopped_[1] && cycle_.lineupVoice()) {
-        playSe("SE_REEL_STOP_DEF");
-        playSe("SE_REEL_STOP_1ST");
-        playSe("CV_1KAKU");
+        playEffect("SE_REEL_STOP_DEF");
+        playEffect("SE_REEL_STOP_1ST");
+        playEffect("CV_1KAKU");
         MissionChecker::pop();
     } else {
         int othersStopped = 0;
         for (int i = 0; i < 3; ++i)
             if (i != reel && stopped_[i]) ++othersStopped;
-        playSe("SE_REEL_STOP_DEF");
-        playSe(othersStopped == 2 ? "SE_REEL_STOP_3RD" : "SE_REEL_STOP_1ST");
+        playEffect("SE_REEL_STOP_DEF");
+        playEffect(othersStopped == 2 ? "SE_REEL_STOP_3RD" : "SE_REEL_STOP_1ST");
     }
 
     if (stopped_[0] && stopped_[1] && stopped_[2]) {
@@ -400,7 +398,7 @@ void GameScene::bonusHandStop(PlayState, std::string_view voice) {
     if (bonusView_) bonusView_->Darkness(true);
     ShowInputPanel();
     if (reel_) reel_->resumeReel();
-    playSe(std::string(voice));
+    playEffect(std::string(voice));
 }
 
 void GameScene::bonusAutoStop() {
@@ -419,7 +417,7 @@ void GameScene::bonusCoin(int net) {
 void GameScene::stockAnnounced() {
     audio().stopBgm(0, true);
     if (bonusView_) bonusView_->Anm_Aroha();
-    playSe("CV_AROHA");
+    playEffect("CV_AROHA");
     playMusic("BGM_002");
 }
 
@@ -433,7 +431,7 @@ void GameScene::reelReset() {
 
 void GameScene::arohaAtEnd() {
     if (bonusView_) bonusView_->Anm_Aroha();
-    playSe("CV_AROHA");
+    playEffect("CV_AROHA");
 }
 
 void GameScene::bonusClosing() {
@@ -521,15 +519,15 @@ void GameScene::showAlertExit() {
     // Never two dialogs at once: the buttons under the first are already covered.
     if (getChildByName(kNameAlert)) return;
     static constexpr const char* kVoices[] = {"CV_DOUSAREMASUKA", "CV_MOUICCHAUNO", "CV_OKAERIDESUKA"};
-    playSe(kVoices[platform::random32() % 3]);
+    playEffect(kVoices[platform::random32() % 3]);
 
     auto alert = AlertExit::create();
     if (!alert) return;
     alert->setDelegate(this);
     alert->setContents(
-        "ご休憩ですか?\nそれともご精算ですか？", "はい", "いいえ", [] { playSe("CV_ZKARE"); }, [] {},
+        "ご休憩ですか?\nそれともご精算ですか？", "はい", "いいえ", [] { playEffect("CV_ZKARE"); }, [] {},
         [this] {
-            playSe("CV_MAASONDENE");
+            playEffect("CV_MAASONDENE");
             goTitle();
         });
     alert->showAlertExit();
@@ -538,12 +536,12 @@ void GameScene::showAlertExit() {
 
 void GameScene::showEndAlert() {
     if (getChildByName(kNameAlert)) return;
-    playSe("CV_HEITEN");
+    playEffect("CV_HEITEN");
     auto alert = EndAlert::create();
     if (!alert) return;
     alert->setDelegate(this);
     // Declining leaves the machine closed: the next press brings the alert again.
-    alert->setContents("閉店だお！", "はい", "いいえ", [] { playSe("CV_ZKARE"); }, [] {});
+    alert->setContents("閉店だお！", "はい", "いいえ", [] { playEffect("CV_ZKARE"); }, [] {});
     alert->showEndAlert();
     addChild(std::move(alert), kZAlert, kNameAlert);
 }

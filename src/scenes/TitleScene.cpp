@@ -41,10 +41,6 @@ namespace {
 
 const BlendFunc kScreenBlend{BlendFactor::ONE_MINUS_DST_COLOR, BlendFactor::ONE};
 
-void playSe(const std::string& key) {
-    AudioManager::getInstance()->playSe(key, false, Vol::stepToVolume(Vol::getIns()->getVolSE()));
-}
-
 std::string starText() {
     char text[16];
     std::snprintf(text, sizeof text, "%d", RootData::getIns()->getKeihin());
@@ -140,7 +136,7 @@ void TitleScene::CreateBtn() {
     auto start = MenuItemUtils::createBtn("Title_Btn_Start.png");
     start->setPosition(w / 2, 0.422f * h);
     start->setCallback([this](Node*) {
-        playSe("SE_BTN_NORMAL_002");
+        playEffect("SE_BTN_NORMAL_002");
         openSelection();
     });
     // Both screens play their opening sound themselves.
@@ -171,26 +167,26 @@ void TitleScene::CreateBtn() {
         dock_[i] = dock->addItem(std::move(item), 0, i);
     }
     dock_[kDockTwitter]->setCallback([this](Node*) {
-        playSe("SE_BTN_NORMAL_001");
+        playEffect("SE_BTN_NORMAL_001");
         Social();
     });
     dock_[kDockReview]->setCallback([](Node*) {
         if (GameApp* app = GameApp::getInstance()) app->showReview(MissionData::getIns()->isMissonNum(96) ? 0 : 1);
-        playSe("SE_BTN_NORMAL_001");
-        playSe("CV_THANK");
+        playEffect("SE_BTN_NORMAL_001");
+        playEffect("CV_THANK");
     });
     dock_[kDockConfig]->setCallback([this](Node*) { showConfigView(); });
     dock_[kDockSite]->setCallback([this](Node*) {
-        playSe("SE_BTN_NORMAL_001");
+        playEffect("SE_BTN_NORMAL_001");
         openSite();
     });
     dock_[kDockApps]->setCallback([this](Node*) {
-        playSe("SE_BTN_NORMAL_001");
+        playEffect("SE_BTN_NORMAL_001");
         openDeveloperPage();
     });
     dock_[kDockHelp]->setCallback([this](Node*) {
-        playSe("SE_BTN_NORMAL_001");
-        playSe("CV_HELP");
+        playEffect("SE_BTN_NORMAL_001");
+        playEffect("CV_HELP");
         showHelp();
     });
     if (!NativeBridge::appInstalledOrNot()) dock_[kDockTwitter]->setEnabled(false);
@@ -236,7 +232,7 @@ void TitleScene::closeBasicMode(const ModeAry& modes) { RootData::getIns()->setM
 
 void TitleScene::cloisedBasicMode(bool start) {
     selection_ = {};
-    playSe("SE_BTN_NORMAL_POP_CLOSE");
+    playEffect("SE_BTN_NORMAL_POP_CLOSE");
     if (start) startGame();
 }
 
@@ -267,11 +263,11 @@ Tricks* TitleScene::getTricks() const { return dynamic_cast<Tricks*>(getChildByN
 
 void TitleScene::InputEnd(bool success) {
     if (!success) {
-        playSe("SE_FAILURE");
+        playEffect("SE_FAILURE");
         return;
     }
     TrickData::getIns()->Save();
-    playSe("SE_SUCCESS");
+    playEffect("SE_SUCCESS");
     MissionData::getIns()->setClearNum(kTrickMission);
     MissionChecker::pop();
 }
@@ -288,8 +284,8 @@ void TitleScene::openTradeShop() {
 }
 
 void TitleScene::didCloseTradeShop() {
-    playSe("CV_TIK_REP");
-    playSe("SE_BTN_NORMAL_POP_CLOSE");
+    playEffect("CV_TIK_REP");
+    playEffect("SE_BTN_NORMAL_POP_CLOSE");
     if (star_) star_->setString(starText());
 }
 

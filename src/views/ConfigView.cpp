@@ -38,11 +38,6 @@ constexpr uint8_t kLockedOpacity = 128;
 constexpr uint8_t kLockOpacity = 200;
 constexpr uint8_t kShadeAlpha = 183;
 
-// Sounds follow the effect step the player has at the moment of the call.
-void playSe(const char* key) {
-    AudioManager::getInstance()->playSe(key, false, Vol::stepToVolume(Vol::getIns()->getVolSE()));
-}
-
 // A colour layer placed by its anchor, as the other panel pieces are.
 std::unique_ptr<LayerColor> shade(float w, float h, Vec2 anchor, Vec2 at) {
     auto l = LayerColor::create(Color4B{0, 0, 0, kShadeAlpha}, w, h);
@@ -163,7 +158,7 @@ std::unique_ptr<Node> Config::framed(const char* base, const char* inner, const 
 }
 
 void Config::CreateBase() {
-    playSe("SE_BTN_NORMAL_POP");
+    playEffect("SE_BTN_NORMAL_POP");
 
     panel_->addChild(shade(kPanelWidth, 56, {0.5f, 0}, {kMidX, 372}));
     panel_->addChild(shade(kPanelWidth, 480, {0.5f, 1}, {kMidX, 368}));
@@ -295,7 +290,7 @@ void Config::changeActive(int index) {
 
 void Config::pressVolume(VolumeButton which) {
     if (closing_) return;
-    playSe("SE_BTN_NORMAL_001");
+    playEffect("SE_BTN_NORMAL_001");
     Vol* vol = Vol::getIns();
     switch (which) {
         case kSeMinus: vol->setVolSE(vol->getVolSE() - 1); break;
@@ -308,7 +303,7 @@ void Config::pressVolume(VolumeButton which) {
 
 void Config::pressVive() {
     if (closing_) return;
-    playSe("SE_BTN_NORMAL_001");
+    playEffect("SE_BTN_NORMAL_001");
     vive_ = !vive_;
     if (viveToggle_) viveToggle_->setSelectedIndex(vive_ ? 1 : 0);
     if (vive_) NativeBridge::Vibrate(kVibrateMs);
@@ -316,7 +311,7 @@ void Config::pressVive() {
 
 void Config::pressEye() {
     if (closing_) return;
-    playSe("SE_BTN_NORMAL_001");
+    playEffect("SE_BTN_NORMAL_001");
     godEye_ = !godEye_;
     if (eyeToggle_) eyeToggle_->setSelectedIndex(godEye_ ? 1 : 0);
     if (delegate_) delegate_->updateChange(godEye_);
@@ -324,13 +319,13 @@ void Config::pressEye() {
 
 void Config::pressSpeed(int index) {
     if (closing_ || index < 0 || index >= kSpeeds || levels_[index] == 0) return;
-    playSe("SE_BTN_NORMAL_001");
+    playEffect("SE_BTN_NORMAL_001");
     changeActive(index);
 }
 
 void Config::pressClose() {
     if (closing_) return;
-    playSe("SE_BTN_NORMAL_POP_CLOSE");
+    playEffect("SE_BTN_NORMAL_POP_CLOSE");
     CloseSelf();
 }
 

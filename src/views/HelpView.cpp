@@ -5,7 +5,6 @@
 #include <string>
 
 #include "audio/AudioManager.h"
-#include "data/Vol.h"
 #include "engine/Log.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/Actions.h"
@@ -32,10 +31,6 @@ constexpr const char* kTextFont = "fonts/OmePlus-mid_min.ttf";
 constexpr const char* kCounterFont = "fonts/arial.ttf";
 const Color4B kInk{40, 44, 52, 255};
 const Color4B kSoftInk{110, 116, 128, 255};
-
-void playSe(const char* key) {
-    AudioManager::getInstance()->playSe(key, false, Vol::stepToVolume(Vol::getIns()->getVolSE()));
-}
 
 // Labels are made at twice their size and shown at half, like every text of the game.
 Label* addText(Node* parent, const std::string& text, const char* font, float size, Vec2 at,
@@ -173,7 +168,7 @@ void Help::fillCredits(Node* page) {
         pressed->setOpacity(128);
         const char* url = platform::links::kCredits[i].url;
         auto link = MenuItemSprite::create(std::move(normal), std::move(pressed), [url](Node*) {
-            playSe("SE_BTN_NORMAL_001");
+            playEffect("SE_BTN_NORMAL_001");
             NativeBridge::openURL(url);
         });
         link->setScale(0.5f);
@@ -260,7 +255,7 @@ void Help::onTouchEnded(Touch*, Event*) {
 void Help::CloseSelf() {
     if (closing_) return;
     closing_ = true;
-    playSe("SE_BTN_NORMAL_POP_CLOSE");
+    playEffect("SE_BTN_NORMAL_POP_CLOSE");
     pageView_->setTouchEnabled(false);
     if (creditsMenu_) creditsMenu_->setEnabled(false);
 

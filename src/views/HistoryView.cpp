@@ -4,7 +4,6 @@
 
 #include "audio/AudioManager.h"
 #include "data/HistoryData.h"
-#include "data/Vol.h"
 #include "engine/node/Label.h"
 
 using namespace engine;
@@ -37,7 +36,7 @@ std::unique_ptr<History> History::create() {
 
 History* History::open(Node* title) {
     if (!title) return nullptr;
-    AudioManager::getInstance()->playSe(kOpenSound, false, Vol::stepToVolume(Vol::getIns()->getVolSE()));
+    playEffect(kOpenSound);
     auto screen = create();
     if (!screen) return nullptr;
     return title->addChild(std::move(screen), kZOnTitle);

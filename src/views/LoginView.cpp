@@ -2,7 +2,6 @@
 
 #include "audio/AudioManager.h"
 #include "data/LoginBonus.h"
-#include "data/Vol.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Director.h"
@@ -113,7 +112,7 @@ bool LoginView::init() {
 }
 
 void LoginView::showBar() {
-    AudioManager::getInstance()->playSe(kSound, false, Vol::stepToVolume(Vol::getIns()->getVolSE()));
+    playEffect(kSound);
     dim_->runAction(FadeTo::create(kLitDim, kDimOpacityLit));
     bar_->runAction(EaseSineIn::create(ScaleTo::create(kBarGrow, 1.0f)));
 }

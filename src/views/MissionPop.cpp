@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "audio/AudioManager.h"
-#include "data/Vol.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Director.h"
@@ -159,7 +158,7 @@ void MissionPop::closeSelf() {
 }
 
 void MissionPopPresenter::showMissionPop(int num, const ValueMap& entry, MissionPopDelegate* delegate) {
-    AudioManager::getInstance()->playSe("SE_SUCCESS", false, Vol::stepToVolume(Vol::getIns()->getVolSE()));
+    playEffect("SE_SUCCESS");
     Scene* scene = Director::getInstance()->getCurrentContentScene();
     if (!scene) {
         // Nothing shows, so nothing will report back: the next item may go.

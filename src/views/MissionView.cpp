@@ -6,7 +6,6 @@
 #include "audio/AudioManager.h"
 #include "data/MissionChecker.h"
 #include "data/MissionData.h"
-#include "data/Vol.h"
 #include "engine/node/Label.h"
 #include "engine/node/Layer.h"
 #include "engine/widget/ScrollView.h"
@@ -48,7 +47,7 @@ std::unique_ptr<Mission> Mission::create() {
 
 Mission* Mission::open(Node* title) {
     if (!title) return nullptr;
-    AudioManager::getInstance()->playSe(kOpenSound, false, Vol::stepToVolume(Vol::getIns()->getVolSE()));
+    playEffect(kOpenSound);
     MissionChecker::CheckAchievement();
     auto list = create();
     if (!list) return nullptr;

@@ -1,7 +1,6 @@
 #include "views/ModalPanel.h"
 
 #include "audio/AudioManager.h"
-#include "data/Vol.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Director.h"
@@ -63,7 +62,7 @@ void ModalPanel::CloseSelf() {
     // The button stays pressable for a moment while it slides away.
     if (closing_) return;
     closing_ = true;
-    AudioManager::getInstance()->playSe(kCloseSound, false, Vol::stepToVolume(Vol::getIns()->getVolSE()));
+    playEffect(kCloseSound);
     closeButton_->setEnabled(false);
 
     const float cx = size_.width / 2, cy = size_.height / 2;

@@ -1,7 +1,6 @@
 #include "views/PauseView.h"
 
 #include "audio/AudioManager.h"
-#include "data/Vol.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Director.h"
@@ -19,9 +18,6 @@ const Color3B Pause::kTitleTint{255, 0, 160};
 const Color3B Pause::kResumeTint{0, 195, 255};
 
 namespace {
-void playSe(const char* key) {
-    AudioManager::getInstance()->playSe(key, false, Vol::stepToVolume(Vol::getIns()->getVolSE()));
-}
 }  // namespace
 
 std::unique_ptr<Pause> Pause::create() {
@@ -64,14 +60,14 @@ void Pause::CreateBase() {
 
 void Pause::createView(int) {
     if (menu_) return;
-    playSe("SE_BTN_NORMAL_001");
+    playEffect("SE_BTN_NORMAL_001");
 
     auto title = MenuItemUtils::createDef("Common_Pause_Btn_TITLE.png", kTitleTint);
     title->setCallback([this](Node*) { doneBtnTitle(); });
     auto resume = MenuItemUtils::createDef("Common_Pause_Btn_RESUME.png", kResumeTint);
     resume->setCallback([this](Node*) {
         CloseSelf();
-        playSe("SE_FAILURE");
+        playEffect("SE_FAILURE");
     });
 
     const float midY = kHeight / 2;
@@ -99,7 +95,7 @@ void Pause::doneBtnTitle() {
     answered_ = true;
     if (menu_) menu_->setEnabled(false);
     if (delegate_) delegate_->goTitle();
-    playSe("CV_MAASONDENE");
+    playEffect("CV_MAASONDENE");
 }
 
 void Pause::CloseSelf() {

@@ -11,7 +11,6 @@
 #include "data/MissionChecker.h"
 #include "data/MissionData.h"
 #include "data/PlayingData.h"
-#include "data/Vol.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Director.h"
@@ -59,8 +58,6 @@ float hairline(float radius) {
     return std::max(radius, kMinPixels / 2 / (pixelsPerPoint > 0 ? pixelsPerPoint : 1.0f));
 }
 
-float seVolume() { return Vol::stepToVolume(Vol::getIns()->getVolSE()); }
-void playSe(const char* key) { AudioManager::getInstance()->playSe(key, false, seVolume()); }
 
 // A frame of a loaded sheet, else an image file of that name.
 std::unique_ptr<Sprite> picture(const std::string& name) {
@@ -239,12 +236,12 @@ void SwipeView::createButtons() {
     }
 
     tabLeft_ = button("Swipe_Tab_Left.png", {0, 0}, {8, 858}, [this](Node*) {
-        playSe("SE_UI_LEFT");
+        playEffect("SE_UI_LEFT");
         showPage(0);
     });
     if (settlement_) {
         tabRight_ = button("Swipe_Tab_Right.png", {1, 0}, {568, 858}, [this](Node*) {
-            playSe("SE_UI_RIGHT");
+            playEffect("SE_UI_RIGHT");
             showPage(1);
         });
 
@@ -418,7 +415,7 @@ void SwipeView::createSeal(int setting) {
 
 void SwipeView::openSeal() {
     if (!seal_) return;
-    playSe("SE_SETTEI_OPEN");
+    playEffect("SE_SETTEI_OPEN");
     seal_->removeFromParent();
     seal_ = nullptr;
     MissionChecker::CheckHeiten(sealSetting_, sealGames_);

@@ -1,7 +1,6 @@
 #include "views/TradeShop.h"
 
 #include "audio/AudioManager.h"
-#include "data/Vol.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Director.h"
@@ -38,16 +37,12 @@ constexpr float kDimOutAfter = 0.5f;
 constexpr float kDimOut = 0.5f;
 // Once the panel is down: removed any earlier, it would vanish at a third of its way.
 constexpr float kRemoveAfter = kCloseAfter + kCloseMove;
-
-void playSe(const char* key) {
-    AudioManager::getInstance()->playSe(key, false, Vol::stepToVolume(Vol::getIns()->getVolSE()));
-}
 }  // namespace
 
 TradeShop* TradeShop::open(Node* title, TradeShopDelegate* delegate) {
     if (!title) return nullptr;
-    playSe("SE_BTN_NORMAL_002");
-    playSe("CV_TIK_PLAY");
+    playEffect("SE_BTN_NORMAL_002");
+    playEffect("CV_TIK_PLAY");
     auto shop = create(delegate);
     if (!shop) return nullptr;
     return title->addChild(std::move(shop), kZOnTitle);
