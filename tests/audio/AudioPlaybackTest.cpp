@@ -234,8 +234,11 @@ TEST_F(AudioPlaybackTest, ChannelsStopTheirPreviousEffect) {
     am->playSe("SE_A", false);
     EXPECT_TRUE(player.stops.empty());
     EXPECT_EQ(am->getChannelId(3), b);
-    for (int ch = 0; ch < AudioManager::kChannelCount; ++ch)
-        if (ch != 3) EXPECT_EQ(am->getChannelId(ch), -1);
+    for (int ch = 0; ch < AudioManager::kChannelCount; ++ch) {
+        if (ch != 3) {
+            EXPECT_EQ(am->getChannelId(ch), -1);
+        }
+    }
 }
 
 TEST_F(AudioPlaybackTest, MissingEffectLeavesItsChannel) {
