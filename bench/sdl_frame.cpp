@@ -17,10 +17,8 @@
 #include "engine/audio/SilentAudioPlayer.h"
 #include "engine/sdl/SdlGraphics.h"
 
-// The demonstration scene lives in the program's folder; it is built into this benchmark
-// as it is, so both draw the very same tree.
-#include "app/DemoApp.cpp"     // NOLINT(bugprone-suspicious-include)
-#include "app/DemoImages.cpp"  // NOLINT(bugprone-suspicious-include)
+#include "app/DemoApp.h"
+#include "app/DemoImages.h"
 
 namespace {
 
