@@ -139,17 +139,23 @@ protected:
     explicit DelayTime(float d) : ActionInterval(d) {}
 };
 
+// The steps of a sequence or spawn, in the order given.
+template <class... A>
+std::vector<std::unique_ptr<FiniteTimeAction>> finiteActions(std::unique_ptr<A>... actions) {
+    static_assert((std::is_base_of_v<FiniteTimeAction, A> && ...), "sequences and spawns take finite actions");
+    std::vector<std::unique_ptr<FiniteTimeAction>> v;
+    v.reserve(sizeof...(A));
+    (v.push_back(std::unique_ptr<FiniteTimeAction>(std::move(actions))), ...);
+    return v;
+}
+
 // Runs its steps one after the other. Each step starts in the frame the previous one ends,
 // with the time the previous one left over.
 class Sequence : public ActionInterval {
 public:
     template <class... A>
     static std::unique_ptr<Sequence> create(std::unique_ptr<A>... actions) {
-        static_assert((std::is_base_of_v<FiniteTimeAction, A> && ...), "a sequence takes finite actions");
-        std::vector<std::unique_ptr<FiniteTimeAction>> v;
-        v.reserve(sizeof...(A));
-        (v.push_back(std::unique_ptr<FiniteTimeAction>(std::move(actions))), ...);
-        return createWithVector(std::move(v));
+        return createWithVector(finiteActions(std::move(actions)...));
     }
     // Null entries are skipped.
     static std::unique_ptr<Sequence> createWithVector(std::vector<std::unique_ptr<FiniteTimeAction>> actions);
@@ -172,11 +178,7 @@ class Spawn : public ActionInterval {
 public:
     template <class... A>
     static std::unique_ptr<Spawn> create(std::unique_ptr<A>... actions) {
-        static_assert((std::is_base_of_v<FiniteTimeAction, A> && ...), "a spawn takes finite actions");
-        std::vector<std::unique_ptr<FiniteTimeAction>> v;
-        v.reserve(sizeof...(A));
-        (v.push_back(std::unique_ptr<FiniteTimeAction>(std::move(actions))), ...);
-        return createWithVector(std::move(v));
+        return createWithVector(finiteActions(std::move(actions)...));
     }
     static std::unique_ptr<Spawn> createWithVector(std::vector<std::unique_ptr<FiniteTimeAction>> actions);
     std::unique_ptr<Action> clone() const override;
