@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "engine/files/Durability.h"
 
 namespace fs = std::filesystem;
 
@@ -138,6 +139,7 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
         ::fsync(dfd);
         ::close(dfd);
     }
+    files::flushSaves();
     return true;
 }
 
