@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/Log.h"
+
 namespace {
 
 // The file layout: three records.
@@ -84,6 +86,12 @@ void RootData::Load() {
         levers_[k] = datastore::readInt(records[kRecordLevers], leverKey(k + 1).c_str());
     for (int s = 0; s < kSettings; ++s)
         modeAry_[s] = datastore::readBool(records[kRecordModes], modeKey(s + 1).c_str());
+    // The selection never closes with every setting off, so six off is a damaged file;
+    // kept, it would lock the selection and with it the start of every visit.
+    if (std::none_of(modeAry_.begin(), modeAry_.end(), [](bool on) { return on; })) {
+        engine::log("%s: no setting enabled; enabling all six", file_.fileName());
+        modeAry_.fill(true);
+    }
 }
 
 void RootData::Save() {

@@ -173,9 +173,7 @@ void GameScene::CreateSwipeTab() {
     tab->setPosition(size_.width / 2, size_.height - 92);
     tab_ = addChild(std::move(tab), kZMachine, kNameTab);
 
-    auto gesture = EventListenerGesture::create();
-    gesture->setLongTapThreshouldSeconds(0.5f);
-    gesture->setSwipeThreshouldDistance(40.0f);
+    auto gesture = EventListenerGesture::createForScreen();
     gesture->setTargetSprite(tab_);
     gesture->onTap = [this](Vec2) {
         engine::log("onTap called.");
@@ -384,7 +382,13 @@ void GameScene::UpdateInBonus() { cycle_.UpdateInBonus(); }
 void GameScene::BonusLOOP002() { cycle_.BonusLOOP002(); }
 void GameScene::FinishedBonus() { cycle_.FinishedBonus(); }
 void GameScene::AutoCounting(int n) { cycle_.AutoCounting(n); }
-void GameScene::CheckBonus() { cycle_.CheckBonus(); }
+void GameScene::CheckBonus() {
+    const bool pending = PlayingData::getIns()->getBonusG() > 0;
+    cycle_.CheckBonus();
+    // Counted out without the bonus screens, whose closing would bring the rates, the
+    // ceiling and the mode up to date: the counter shows the play data now.
+    if (pending) cycle_.refreshCounter();
+}
 
 void GameScene::bonusGameBegins() {
     if (bonusView_) bonusView_->Darkness(false);
@@ -502,6 +506,8 @@ void GameScene::swipeClose(float delay) {
     const NodeHandle panel = view ? view->getHandle() : NodeHandle{};
     runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([this, panel] {
                                    if (auto* v = dynamic_cast<SwipeView*>(NodeRegistry::lookup(panel))) v->Swipe_Close(0);
+                                   // Settled meanwhile: the counter stays in the results.
+                                   if (SwipeView* open = getSwipeView(); open && open->isSettlement()) return;
                                    moveCounterPanel(false);
                                }),
                                DelayTime::create(0.5f), CallFunc::create([this] { EndGame(); })));

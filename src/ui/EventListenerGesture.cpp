@@ -16,6 +16,13 @@ constexpr const char* kTimerKey = "EventListenerGesture.updateInTouch";
 
 std::shared_ptr<EventListenerGesture> EventListenerGesture::create() { return std::make_shared<EventListenerGesture>(); }
 
+std::shared_ptr<EventListenerGesture> EventListenerGesture::createForScreen() {
+    auto l = create();
+    l->setLongTapThreshouldSeconds(kScreenLongTapSeconds);
+    l->setSwipeThreshouldDistance(kScreenSwipeDistance);
+    return l;
+}
+
 EventListenerGesture::EventListenerGesture() {
     // The hooks reach the listener through `this`: the dispatcher holds the listener
     // alive for the length of each call.

@@ -25,8 +25,13 @@ public:
     static constexpr float kDefaultLongTapSeconds = 0.1f;
     static constexpr float kDefaultSwipeDistance = 10.0f;
     static constexpr float kTimerInterval = 0.05f;
+    // What the game's screens use: a tap held a moment is still a tap, a swipe is a clear move.
+    static constexpr float kScreenLongTapSeconds = 0.5f;
+    static constexpr float kScreenSwipeDistance = 40.0f;
 
     static std::shared_ptr<EventListenerGesture> create();
+    // With the screens' thresholds.
+    static std::shared_ptr<EventListenerGesture> createForScreen();
     EventListenerGesture();
     ~EventListenerGesture() override;
 

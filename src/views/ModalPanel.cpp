@@ -10,6 +10,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/widget/Menu.h"
 #include "engine/widget/MenuItem.h"
+#include "ui/EventListenerGesture.h"
 #include "ui/MenuItemUtils.h"
 #include "views/Modal.h"
 
@@ -39,6 +40,8 @@ bool ModalPanel::init() {
     bg->setPosition(kPanelWidth / 2, kPanelHeight / 2);
     panel_->addChild(std::move(bg));
     buildContents(panel_);
+    gesture_ = EventListenerGesture::createForScreen();
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(gesture_, panel_);
 
     auto close = MenuItemUtils::createBtn(kCloseImage);
     close->setCallback([this](Node*) { CloseSelf(); });

@@ -17,6 +17,7 @@ class Menu;
 class MenuItemSprite;
 class Node;
 }  // namespace engine
+class EventListenerGesture;
 
 class ModalPanel : public engine::Layer {
 public:
@@ -61,6 +62,9 @@ public:
     engine::Node* getPanel() const { return panel_; }
     engine::MenuItemSprite* getCloseButton() const { return closeButton_; }
     engine::Menu* getMenu() const { return menu_; }
+    // The screens' gesture recogniser on the panel; the list and the close button take their
+    // own touches first.
+    const std::shared_ptr<EventListenerGesture>& getGesture() const { return gesture_; }
 
 protected:
     // Adds the screen's own contents to the panel (panel coordinates, 578 x 1024).
@@ -70,6 +74,7 @@ protected:
 
 private:
     std::shared_ptr<engine::EventListenerTouchOneByOne> listener_;
+    std::shared_ptr<EventListenerGesture> gesture_;
     engine::LayerColor* dim_ = nullptr;
     engine::Node* panel_ = nullptr;
     engine::Menu* menu_ = nullptr;

@@ -185,9 +185,7 @@ void SwipeView::createHandle() {
     handle->setPosition(288, 166);
     handle_ = panel_->addChild(std::move(handle), kZHandle);
 
-    handleListener_ = EventListenerGesture::create();
-    handleListener_->setLongTapThreshouldSeconds(0.5f);
-    handleListener_->setSwipeThreshouldDistance(40.0f);
+    handleListener_ = EventListenerGesture::createForScreen();
     handleListener_->setTargetSprite(handle_);
     handleListener_->onTap = [this](Vec2) { onHandleGesture(); };
     handleListener_->onSwipe = [this](EventListenerGesture::SwipeDirection dir, Vec2) {
@@ -210,7 +208,7 @@ void SwipeView::onHandleGesture() {
 void SwipeView::createButtons() {
     auto menu = Menu::create();
     menu->setPosition(0, 0);
-    Menu* m = panel_->addChild(std::move(menu), kZHandle + 1);
+    Menu* m = buttons_ = panel_->addChild(std::move(menu), kZHandle + 1);
 
     auto button = [m](const char* frame, Vec2 anchor, Vec2 at, MenuCallback cb) {
         auto b = MenuItemUtils::createBtn(frame);
@@ -407,7 +405,7 @@ void SwipeView::createSeal(int setting) {
     seal->setPosition(472, 88);
     seal_ = resultPage_->addChild(std::move(seal), z + 1);
 
-    sealListener_ = EventListenerGesture::create();
+    sealListener_ = EventListenerGesture::createForScreen();
     sealListener_->setTargetSprite(seal_);
     sealListener_->onTap = [this](Vec2) { openSeal(); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(sealListener_, seal_);
@@ -459,7 +457,10 @@ void SwipeView::Swipe_Close(float) {
     // The settlement panel stays until the scene is left.
     if (settlement_ || closing_) return;
     closing_ = true;
+    // A panel on its way out takes no more presses: its exit button would open a second
+    // dialog over a visit that is already being settled.
     if (handleListener_) handleListener_->setEnabled(false);
+    if (buttons_) buttons_->setEnabled(false);
     if (handle_ && SpriteFrameCache::getInstance()->findFrame(kHandleDown)) handle_->setSpriteFrame(kHandleDown);
 
     const float w = size_.width, h = size_.height;
@@ -485,6 +486,7 @@ void SwipeView::dropPanel() {
     graph_ = nullptr;
     gridLabels_.clear();
     rolePanel_ = nullptr;
+    buttons_ = nullptr;
     configButton_ = exitButton_ = tweetButton_ = tabLeft_ = tabRight_ = nullptr;
     resultText_ = moneyText_ = medalText_ = inOutText_ = prizeText_ = missionText_ = allGameText_ = nullptr;
     sealBase_ = seal_ = nullptr;

@@ -132,6 +132,7 @@ public:
     // (not getHandle: that is the node's own handle)
     engine::Sprite* getHandleSprite() const { return handle_; }
     const std::shared_ptr<EventListenerGesture>& getHandleListener() const { return handleListener_; }
+    const std::shared_ptr<EventListenerGesture>& getSealListener() const { return sealListener_; }
     engine::LayerColor* getGraphPage() const { return graphPage_; }
     engine::LayerColor* getResultPage() const { return resultPage_; }
     engine::DrawNode* getGraph() const { return graph_; }
@@ -187,6 +188,7 @@ private:
     std::vector<engine::Vec2> points_;
     std::vector<engine::Label*> gridLabels_;
     RolePanel* rolePanel_ = nullptr;
+    engine::Menu* buttons_ = nullptr;
     engine::MenuItemSprite* configButton_ = nullptr;
     engine::MenuItemSprite* exitButton_ = nullptr;
     engine::MenuItemSprite* tweetButton_ = nullptr;

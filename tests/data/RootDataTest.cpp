@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
 #include "engine/files/FileUtils.h"
 #include "support/FreshStores.h"
 
@@ -72,7 +76,45 @@ TEST_F(RootDataTest, MissingEntriesAndRecordsReadAsZero) {
     EXPECT_EQ(q->getKeihin(), 0);
     EXPECT_EQ(q->getAutoTurbo(), 30);
     EXPECT_EQ(q->getLeverLevels(), (RootData::LeverLevels{1, 0, 0, 0, 0, 1}));
-    EXPECT_EQ(q->getModeAry(), RootData::ModeAry{});
+    // No setting record leaves no setting to draw from; all six are enabled instead.
+    EXPECT_EQ(q->getModeAry(), (RootData::ModeAry{true, true, true, true, true, true}));
+}
+
+// The selection cannot store six settings off; a file holding them is mended at load,
+// says so once, and keeps everything else it holds.
+TEST_F(RootDataTest, SixSettingsOffInTheFileLoadAsAllSixOn) {
+    RootData* r = RootData::getIns();
+    r->setKeihin(12);
+    r->setAutoTurbo(700);
+    r->setLeverIte(0);
+    r->setGodEye_Mode(true);
+    r->setLeverKaiho(3);
+    r->setModeAry({false, false, false, false, false, false});
+    r->Save();
+    const std::string saved = testsupport::readText(r->getFilePath());
+
+    std::vector<std::string> lines;
+    engine::setLogSink([&lines](const std::string& line, bool) { lines.push_back(line); });
+    reload();
+    RootData* q = RootData::getIns();
+    engine::setLogSink({});
+    EXPECT_EQ(q->getModeAry(), (RootData::ModeAry{true, true, true, true, true, true}));
+    EXPECT_EQ(q->getKeihin(), 12);
+    EXPECT_EQ(q->getAutoTurbo(), 700);
+    EXPECT_EQ(q->getLeverIte(), 0);
+    EXPECT_TRUE(q->getGodEye_Mode());
+    EXPECT_EQ(q->getLeverLevels(), (RootData::LeverLevels{1, 0, 1, 0, 0, 1}));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("File_Root_Data.plist"), std::string::npos) << lines[0];
+    // Loading alone writes nothing; the next save point stores the mended flags.
+    EXPECT_EQ(testsupport::readText(q->getFilePath()), saved);
+    EXPECT_FALSE(testsupport::fileExists(q->getFilePath() + ".corrupt"));
+
+    // One setting on is a choice the player made and stays as it is.
+    q->setModeAry({false, false, false, false, true, false});
+    q->Save();
+    reload();
+    EXPECT_EQ(RootData::getIns()->getModeAry(), (RootData::ModeAry{false, false, false, false, true, false}));
 }
 
 TEST_F(RootDataTest, LeverUnlockQueuesOnceAndSaves) {

@@ -241,6 +241,36 @@ TEST_F(BonusPlayTest, ABonusLeftInProgressIsCountedOutAtStart) {
     EXPECT_EQ(scene->getCounter()->getLabel(Counter::TOTAL_GAMES)->getString(), "530G");
 }
 
+// A BIG left ten games in: its 60 remaining games are paid at start, and every figure of
+// the counter follows, the rates included.
+TEST_F(BonusPlayTest, ABonusCountedOutAtStartLeavesTheCounterOnThePlayData) {
+    machine::Visit::startNew(4);
+    pd().setTotal_Num(10);
+    pd().setGame(0);
+    pd().addBig();
+    pd().setBonusG(60);
+    pd().setstayBonus(true);
+    startScene();
+    ASSERT_EQ(total(), 70);
+    const Counter* c = scene->getCounter();
+    struct Shown {
+        Counter::LabelId label;
+        std::string text;
+    };
+    const Shown shown[] = {
+        {Counter::GAME, "0"},
+        {Counter::TOTAL_GAMES, "70G"},
+        {Counter::BIG_COUNT, "1"},
+        {Counter::BIG_AVE, "1/70.0"},
+        {Counter::REG_AVE, "0/70.0"},
+        {Counter::AVE_TOTAL, "1/70.00"},
+        {Counter::MEDAL, std::to_string(pd().getMedal())},
+        {Counter::TENZYO, std::to_string(pd().getTenzyo())},
+        {Counter::SETTEI_MODE, Counter::setteiModeText(4, pd().getMode())},  // a stock may redraw it
+    };
+    for (const Shown& s : shown) EXPECT_EQ(c->getLabel(s.label)->getString(), s.text) << s.label;
+}
+
 TEST_F(BonusPlayTest, NoBonusInProgressLeavesTheStartAlone) {
     machine::Visit::startNew(2);
     pd().setTotal_Num(500);

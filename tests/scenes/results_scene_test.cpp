@@ -136,6 +136,33 @@ TEST_F(ResultsSceneTest, SettlingFromTheExitDialogBooksClearsAndSavesTheVisit) {
     EXPECT_EQ(HistoryData::getIns()->getTotalShushi(), 40000 - 900 * 20);
 }
 
+// The dialog is gone at 0.4 s while the play panel slides away until 0.5 s: its exit button
+// must be dead by then, or a second dialog settles again and lifts the counter out of the
+// results.
+TEST_F(ResultsSceneTest, ThePlayPanelSlidingAwayAfterASettlementOpensNoSecondDialog) {
+    fillVisit();
+    openVisit(2);
+    const int shushi = HistoryData::getIns()->getTotalShushi();
+    settleFromTheExitDialog();
+    SwipeView* leaving = scene->getSwipeView();
+    ASSERT_NE(leaving, nullptr);
+    driver->advance(0.42f);
+    ASSERT_EQ(alert(), nullptr);
+    ASSERT_EQ(scene->getSwipeView(), leaving);
+    ASSERT_NE(leaving->getExitButton(), nullptr);
+    press(leaving->getExitButton());
+    EXPECT_EQ(alert(), nullptr);
+    driver->advance(0.15f);
+    if (AlertDialog* second = alert()) press(second->getButton(AlertExit::kSettle));
+    driver->advance(2.0f);
+
+    SwipeView* results = scene->getSwipeView();
+    ASSERT_NE(results, nullptr);
+    EXPECT_TRUE(results->isSettlement());
+    EXPECT_NEAR(scene->getCounter()->getPositionY(), 220, 1e-3);
+    EXPECT_EQ(HistoryData::getIns()->getTotalShushi(), shushi + 1234 * 20);
+}
+
 TEST_F(ResultsSceneTest, TheExitDialogPlaysOneOfThreeVoices) {
     openVisit();
     SwipeView* panel = openPanel();

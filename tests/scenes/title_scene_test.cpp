@@ -281,3 +281,31 @@ TEST_F(TitleTest, TheTitleGoingAwayClearsThePopupFlagAndItsSheets) {
     EXPECT_FALSE(app->getActiveMission());
     EXPECT_FALSE(engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("01_Title.plist"));
 }
+
+// A progression file with all six settings off (hand-edited or damaged) must not lock the
+// selection: it opens with all six on and START leads to play.
+TEST_F(TitleTest, ASaveWithEverySettingOffStillStartsAVisit) {
+    const std::string path = RootData::getIns()->getFilePath();
+    RootData::getIns()->setKeihin(33);
+    RootData::getIns()->Save();
+    engine::ValueMap m = engine::FileUtils::getInstance()->getValueMapFromFile(path);
+    for (auto& [key, on] : m["data_2"].asValueMap()) on = engine::Value(false);
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeValueMapToFile(m, path));
+    reload();
+
+    launchToTitle();
+    EXPECT_EQ(std::count_if(logLines.begin(), logLines.end(),
+                            [](const std::string& l) { return l.find("File_Root_Data.plist") != std::string::npos; }),
+              1);
+    press(title()->getStartButton());
+    BasicModeView* v = title()->getSelectionView();
+    ASSERT_NE(v, nullptr);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(v->getToggle(k)->getSelectedIndex(), 1u) << k;
+    driver->advance(0.7f);
+    press(v->getStartButton());
+    driver->advance(BasicModeView::kCloseTime + 0.05f);
+    EXPECT_NE(PlayingData::getIns()->getSettei(), 0);
+    driver->advance(TitleScene::kToGame + 0.05f);
+    EXPECT_NE(game(), nullptr);
+    EXPECT_EQ(RootData::getIns()->getKeihin(), 33);
+}

@@ -11,6 +11,8 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/widget/ScrollView.h"
 #include "mission_fixture.h"
+#include "ui/EventListenerGesture.h"
+#include "views/HistoryView.h"
 #include "views/MissionPop.h"
 #include "views/MissionView.h"
 
@@ -272,6 +274,44 @@ TEST_F(MissionScreensTest, ModalPanelOpensSwallowsAndClosesOnce) {
     EXPECT_EQ(SpriteFrameCache::getInstance()->findFrame("Modalbase_Bg.png"), nullptr);
     driver->tap({cx, 700});
     EXPECT_EQ(belowPresses, 1);
+}
+
+// Both screens on the modal panel follow gestures with the thresholds of the other screens:
+// a touch held under 0.5 s is still a tap, a move of 40 points is not yet a swipe.
+TEST_F(MissionScreensTest, TheListAndTheHistoryFollowGesturesWithTheScreenThresholds) {
+    using State = EventListenerGesture::GestureState;
+    for (bool mission : {true, false}) {
+        SCOPED_TRACE(mission ? "mission list" : "history");
+        ModalPanel* screen = mission ? static_cast<ModalPanel*>(Mission::open(host_)) : History::open(host_);
+        driver->advance(1.0f);
+        const auto& g = screen->getGesture();
+        ASSERT_NE(g, nullptr);
+        EXPECT_TRUE(g->isRegistered());
+        EXPECT_EQ(g->getAssociatedNode(), screen->getPanel());
+        EXPECT_FLOAT_EQ(g->getLongTapThreshouldSeconds(), 0.5f);
+        EXPECT_FLOAT_EQ(g->getSwipeThreshouldDistance(), 40.0f);
+
+        const Vec2 at{visible().width / 2, 860};  // on the panel, above the list
+        driver->touchDown(at);
+        EXPECT_TRUE(g->isTracking());
+        driver->advance(0.3f);
+        EXPECT_EQ(g->getGestureState(), State::NONE);
+        driver->touchMove(at + Vec2{0, -40});
+        EXPECT_EQ(g->getGestureState(), State::NONE);
+        driver->touchMove(at + Vec2{0, -41});
+        EXPECT_EQ(g->getGestureState(), State::SWIPE);
+        driver->touchUp(at + Vec2{0, -41});
+        EXPECT_FALSE(g->isTracking());
+        driver->touchDown(at);
+        driver->advance(0.6f);
+        EXPECT_EQ(g->getGestureState(), State::LONG_TAP);
+        driver->touchUp(at);
+        EXPECT_FALSE(screen->isClosing());
+
+        screen->CloseSelf();
+        driver->advance(0.5f);
+        EXPECT_FALSE(onStage(screen));
+    }
 }
 
 TEST_F(MissionScreensTest, ListScrollsByDragging) {

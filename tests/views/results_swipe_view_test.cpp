@@ -320,6 +320,25 @@ TEST_F(SwipeViewTest, TheSealComesFromGame3200AndShowsTheSettingWhenTapped) {
     EXPECT_FALSE(MissionData::getIns()->isMissonNum(61));  // not a closed day
 }
 
+// A finger resting on the seal a moment is still a tap: the seal comes off.
+TEST_F(SwipeViewTest, ASealTapHeldUnderHalfASecondStillOpensIt) {
+    pd().setSettei(2);
+    pd().setTotal_Num(4000);
+    open(true);
+    driver.advance(1.0f);
+    ASSERT_NE(view->getSeal(), nullptr);
+    EXPECT_FLOAT_EQ(view->getSealListener()->getLongTapThreshouldSeconds(), 0.5f);
+    EXPECT_FLOAT_EQ(view->getSealListener()->getSwipeThreshouldDistance(), 40.0f);
+    const Vec2 at = centreOf(view->getSeal());
+    driver.touchDown(at);
+    driver.advance(0.3f);
+    driver.touchMove(at + Vec2{12, -9});  // a finger is never quite still
+    driver.touchUp(at + Vec2{12, -9});
+    driver.step(0);
+    EXPECT_EQ(view->getSeal(), nullptr);
+    EXPECT_EQ(sounds(), std::vector<std::string>{"SE_SETTEI_OPEN"});
+}
+
 TEST_F(SwipeViewTest, TheSealOfAClosedDayClearsTheSettingMission) {
     pd().setSettei(6);
     pd().setTotal_Num(10400);
