@@ -597,6 +597,8 @@ void GameScene::EndGame() {
         view->setDelegate(this);
         addChild(std::move(view), kZSwipeView, kNameSwipeView);
     }
+    // Hidden as under the play panel: the dead pull tab would show through the role table
+    // while the results slide in, and faintly for good after.
     if (tab_) tab_->setOpacity(0);
     moveCounterPanel(true);
 
