@@ -55,7 +55,7 @@ bool EstimatePanel::init() {
     bg->setName("BG");
     addChild(std::move(bg));
 
-    auto title = label("設定推測", 30, {0, 1}, {10, kHeight - 4}, TextHAlignment::LEFT);
+    auto title = label("設定推測", 32, {0, 1}, {10, kHeight - 4}, TextHAlignment::LEFT);
     title->setColor(kBlue);
     title_ = addChild(std::move(title));
 
@@ -65,11 +65,11 @@ bool EstimatePanel::init() {
         bar->setContentSize({kBarWidth, 0});
         bar->setPosition(columnCentre(i) - kBarWidth / 2, kBarBase);
         bars_[i] = addChild(std::move(bar));
-        auto number = label(std::to_string(i + 1), 24, {0.5f, 0.5f}, {columnCentre(i), kBarBase / 2 + 1},
+        auto number = label(std::to_string(i + 1), 26, {0.5f, 0.5f}, {columnCentre(i), kBarBase / 2 + 1},
                             TextHAlignment::CENTER);
         number->setColor(kSoft);
         addChild(std::move(number));
-        percents_[i] = addChild(label("", 22, {0.5f, 0}, {columnCentre(i), kBarBase + 2}, TextHAlignment::CENTER));
+        percents_[i] = addChild(label("", 26, {0.5f, 0}, {columnCentre(i), kBarBase + 2}, TextHAlignment::CENTER));
     }
     // The base line the bars stand on.
     auto base = LayerColor::create(Color4B{255, 255, 255, 80}, kColumnWidth * 6, 1);
@@ -77,14 +77,14 @@ bool EstimatePanel::init() {
     addChild(std::move(base));
 
     auto caption = [this](const char* s, float y) {
-        addChild(label(s, 26, {0, 0.5f}, {kRightLeft, y}, TextHAlignment::LEFT));
+        addChild(label(s, 28, {0, 0.5f}, {kRightLeft, y}, TextHAlignment::LEFT));
     };
     caption("高設定期待度", 92);
     caption("期待機械割", 66);
-    high_ = addChild(label("", 34, {1, 0.5f}, {kRightEdge, 92}, TextHAlignment::RIGHT));
-    payout_ = addChild(label("", 34, {1, 0.5f}, {kRightEdge, 66}, TextHAlignment::RIGHT));
-    auto figures = label("", 22, {0, 0.5f}, {kRightLeft, 28}, TextHAlignment::LEFT);
-    figures->setLineHeight(36);
+    high_ = addChild(label("", 38, {1, 0.5f}, {kRightEdge, 92}, TextHAlignment::RIGHT));
+    payout_ = addChild(label("", 38, {1, 0.5f}, {kRightEdge, 66}, TextHAlignment::RIGHT));
+    auto figures = label("", 24, {0, 0.5f}, {kRightLeft, 26}, TextHAlignment::LEFT);
+    figures->setLineHeight(38);
     figures->setColor(kSoft);
     figures_ = addChild(std::move(figures));
 
