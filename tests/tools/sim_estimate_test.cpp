@@ -56,6 +56,8 @@ TEST(SimEstimate, BadArgumentsNameTheFlagAndExitWith2) {
         {{"--likelihood-table", "--plot", "x.png"}, "--plot"},
         {{"--calibrate", "--estimate", "1,1,0,0,0"}, "--estimate"},
         {{"--calibrate", "--setting", "3"}, "--setting"},
+        {{"--calibrate", "--observe", "hours"}, "--observe"},
+        {{"--estimate", "1,1,0,0,0", "--observe", "games"}, "--observe"},
     };
     for (const auto& c : cases) {
         const simtest::Run run = simtest::runSim(c.args);

@@ -24,6 +24,7 @@ void text(cairo_t* cr, double x, double y, const char* s, double size, double al
 }  // namespace
 
 bool drawCalibrationPlot(const std::string& path, const std::vector<std::string>& titles,
+                         const std::vector<std::string>& lineLabels,
                          const std::vector<std::vector<CalibrationScore>>& panels) {
     const int width = static_cast<int>(panels.size()) * (kPanel + kMargin) + kMargin;
     const int height = kTop + kPanel + 90;
@@ -94,8 +95,7 @@ bool drawCalibrationPlot(const std::string& path, const std::vector<std::string>
                 cairo_line_to(cr, X(g.predicted()), Y(g.predicted() + 2 * g.error()));
                 cairo_stroke(cr);
             }
-            char label[64];
-            std::snprintf(label, sizeof label, "%d games", kCheckpoints[k % kCheckpoints.size()]);
+            const char* label = k < lineLabels.size() ? lineLabels[k].c_str() : "";
             const double ly = Y(1) + 20 + 18.0 * static_cast<double>(k);
             cairo_rectangle(cr, X(0) + 12, ly - 9, 14, 10);
             cairo_fill(cr);

@@ -39,6 +39,7 @@ struct SettingOptions {
     bool json = false;
     std::string plot;
     std::string likelihood = "fitted";
+    bool observeNormal = false;  // look at normal-game counts instead of game totals
     SettingEstimator::Model model;
 };
 
@@ -69,7 +70,7 @@ std::optional<SettingOptions> parse(const std::vector<std::string>& args, std::s
         o.command = c;
         return true;
     };
-    bool enabledGiven = false;
+    bool enabledGiven = false, observeGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string flag = args[i];
         std::optional<std::string> inlineValue;
@@ -150,6 +151,14 @@ std::optional<SettingOptions> parse(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.plot = v;
+        } else if (flag == "--observe") {
+            if (!value(v)) return std::nullopt;
+            if (v != "games" && v != "normal-games") {
+                error = "--observe: expected games or normal-games, got '" + v + "'";
+                return std::nullopt;
+            }
+            o.observeNormal = v == "normal-games";
+            observeGiven = true;
         } else if (flag == "--likelihood") {
             if (!value(v)) return std::nullopt;
             if (v == "fitted") o.model = {};
@@ -176,6 +185,10 @@ std::optional<SettingOptions> parse(const std::vector<std::string>& args, std::s
     }
     if (!o.plot.empty() && o.command != Command::Calibrate) {
         error = "--plot: only with --calibrate";
+        return std::nullopt;
+    }
+    if (observeGiven && o.command != Command::Calibrate) {
+        error = "--observe: only with --calibrate";
         return std::nullopt;
     }
     if (o.likelihood != "fitted" && o.command != Command::Calibrate) {
@@ -282,7 +295,7 @@ struct Variant {
 
 int printCalibration(const SettingOptions& o) {
     const uint64_t seed = o.seed.value_or(kDefaultCalibrationSeed);
-    const auto visits = calibrationRun(o.visits, seed, o.threads);
+    const auto visits = calibrationRun(o.visits, seed, o.threads, o.observeNormal);
     if (!visits) return 1;
     SettingEstimator::Model bellsOnly = o.model;
     bellsOnly.bonus = SettingEstimator::Bonus::Ignored;
@@ -294,11 +307,21 @@ int printCalibration(const SettingOptions& o) {
         for (size_t k = 0; k < kCheckpoints.size(); ++k) scores.back().push_back(scoreCalibration(*visits, k, v.model));
     }
 
+    // What each checkpoint is called in the tables and on the plot.
+    std::vector<std::string> names;
+    for (size_t k = 0; k < kCheckpoints.size(); ++k)
+        names.push_back(k + 1 == kCheckpoints.size() ? std::to_string(kCheckpoints[k]) + " games (day's end)"
+                        : o.observeNormal ? std::to_string(kNormalCheckpoints[k]) + " normal games"
+                                          : std::to_string(kCheckpoints[k]) + " games");
+
     if (o.json) {
-        std::printf("{\"visits_per_setting\": %lld, \"seed\": %llu, \"likelihood\": \"%s\", \"checkpoints\": [",
-                    static_cast<long long>(o.visits), static_cast<unsigned long long>(seed), o.likelihood.c_str());
+        std::printf("{\"visits_per_setting\": %lld, \"seed\": %llu, \"likelihood\": \"%s\", \"observe\": \"%s\", "
+                    "\"checkpoints\": [",
+                    static_cast<long long>(o.visits), static_cast<unsigned long long>(seed), o.likelihood.c_str(),
+                    o.observeNormal ? "normal-games" : "games");
         for (size_t k = 0; k < kCheckpoints.size(); ++k) {
-            std::printf("%s{\"games\": %d", k ? ", " : "", kCheckpoints[k]);
+            std::printf("%s{\"%s\": %d", k ? ", " : "", o.observeNormal && k + 1 < kCheckpoints.size() ? "normal_games" : "games",
+                        o.observeNormal && k + 1 < kCheckpoints.size() ? kNormalCheckpoints[k] : kCheckpoints[k]);
             for (size_t v = 0; v < std::size(variants); ++v) {
                 const CalibrationScore& c = scores[v][k];
                 const double n = static_cast<double>(c.visits);
@@ -319,15 +342,18 @@ int printCalibration(const SettingOptions& o) {
         }
         std::printf("]}\n");
     } else {
-        std::printf("palmora-sim --calibrate: %lld visits per setting, seed %llu, likelihood %s, %d workers\n\n",
+        std::printf("palmora-sim --calibrate: %lld visits per setting, seed %llu, likelihood %s, %d workers\n"
+                    "each visit looked at %s, and at the day's end\n\n",
                     static_cast<long long>(o.visits), static_cast<unsigned long long>(seed), o.likelihood.c_str(),
-                    o.threads);
-        std::printf("| games | estimate | top-1 | mean p(true) | log score |\n|---|---|---|---|---|\n");
+                    o.threads,
+                    o.observeNormal ? "after 600, 1800 and 3600 normal games"
+                                    : "at the first normal game from 1000, 3000 and 6000 games on");
+        std::printf("| looked at | estimate | top-1 | mean p(true) | log score |\n|---|---|---|---|---|\n");
         for (size_t k = 0; k < kCheckpoints.size(); ++k)
             for (size_t v = 0; v < std::size(variants); ++v) {
                 const CalibrationScore& c = scores[v][k];
                 const double n = static_cast<double>(c.visits);
-                std::printf("| %d | %s | %.1f%% | %.3f | %.3f |\n", kCheckpoints[k], variants[v].name,
+                std::printf("| %s | %s | %.1f%% | %.3f | %.3f |\n", names[k].c_str(), variants[v].name,
                             100.0 * static_cast<double>(c.top1) / n, c.sumPTrue / n, c.sumLog / n);
             }
         std::printf("\nprior (no evidence): top-1 16.7%%, mean p(true) 0.167, log score %.3f\n", std::log(1.0 / 6));
@@ -335,7 +361,7 @@ int printCalibration(const SettingOptions& o) {
                     "setting; observed is how often it was the true one, error its standard error.\n");
         for (size_t v = 0; v < std::size(variants); ++v) {
             std::printf("\n%s\n\n| group |", variants[v].name);
-            for (int g : kCheckpoints) std::printf(" %d games: n, predicted, observed ± error |", g);
+            for (const std::string& name : names) std::printf(" %s: n, predicted, observed ± error |", name.c_str());
             std::printf("\n|---|");
             for (size_t k = 0; k < kCheckpoints.size(); ++k) std::printf("---|");
             std::printf("\n");
@@ -355,7 +381,7 @@ int printCalibration(const SettingOptions& o) {
     if (!o.plot.empty()) {
         std::vector<std::string> titles;
         for (const Variant& v : variants) titles.push_back(std::string(v.name) + " (" + o.likelihood + ")");
-        if (!drawCalibrationPlot(o.plot, titles, scores)) {
+        if (!drawCalibrationPlot(o.plot, titles, names, scores)) {
             std::fprintf(stderr, "palmora-sim: --plot: cannot write '%s'\n", o.plot.c_str());
             return 1;
         }

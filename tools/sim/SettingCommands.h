@@ -43,6 +43,7 @@ CalibrationScore scoreCalibration(const std::vector<CalibrationVisit>& visits, s
 
 // Draws the calibration plot: one panel per estimate, one line per checkpoint.
 bool drawCalibrationPlot(const std::string& path, const std::vector<std::string>& panelTitles,
+                         const std::vector<std::string>& lineLabels,
                          const std::vector<std::vector<CalibrationScore>>& panels);
 
 }  // namespace sim

@@ -29,6 +29,7 @@ struct Watcher : machine::GameCycleListener {
     std::vector<TableSums::Point>* points = nullptr;
     size_t nextCheck = 0;
     CalibrationVisit* visit = nullptr;
+    bool checkNormalGames = false;
 
     void gamePlayed(std::string_view role, bool bonusGame) override {
         if (!bonusGame) {
@@ -44,7 +45,8 @@ struct Watcher : machine::GameCycleListener {
                 p.bigReg += big * reg;
             }
             // The last checkpoint is the day's end, taken after the day.
-            if (visit && nextCheck + 1 < kCheckpoints.size() && total >= kCheckpoints[nextCheck])
+            if (visit && nextCheck + 1 < kCheckpoints.size() &&
+                (checkNormalGames ? normal >= kNormalCheckpoints[nextCheck] : total >= kCheckpoints[nextCheck]))
                 visit->seen[nextCheck++] = {total, normal, bells, big, reg};
             ++normal;
         }
@@ -74,8 +76,11 @@ void playVisit(int setting, Watcher& watcher, int64_t& paid, int64_t& bet) {
     PlayingData& pd = *PlayingData::getIns();
     paid += pd.getPayOut();
     bet += int64_t{3} * pd.getTotal_Num();
-    if (watcher.visit)
-        watcher.visit->seen.back() = {pd.getTotal_Num(), watcher.normal, watcher.bells, pd.getBig(), pd.getReg()};
+    if (watcher.visit) {
+        // A day of many bonuses may close before a normal-game checkpoint: it is seen at its end.
+        for (size_t k = watcher.nextCheck; k < kCheckpoints.size(); ++k)
+            watcher.visit->seen[k] = {pd.getTotal_Num(), watcher.normal, watcher.bells, pd.getBig(), pd.getReg()};
+    }
     if (watcher.grid) {
         cycle.setClosing(false);
         while (watcher.nextPoint < watcher.grid->size())
@@ -161,7 +166,8 @@ std::optional<std::array<TableSums, 6>> tableRun(int64_t perSetting, uint64_t se
     return total;
 }
 
-std::optional<std::vector<CalibrationVisit>> calibrationRun(int64_t perSetting, uint64_t seed, int threads) {
+std::optional<std::vector<CalibrationVisit>> calibrationRun(int64_t perSetting, uint64_t seed, int threads,
+                                                            bool countNormalGames) {
     auto parts = runForked(threads, seed, [&](int w) {
         std::vector<int64_t> v;
         forMyVisits(perSetting, threads, w, [&](int setting) {
@@ -169,6 +175,7 @@ std::optional<std::vector<CalibrationVisit>> calibrationRun(int64_t perSetting, 
             visit.setting = setting;
             Watcher watcher;
             watcher.visit = &visit;
+            watcher.checkNormalGames = countNormalGames;
             int64_t paid = 0, bet = 0;
             playVisit(setting, watcher, paid, bet);
             v.push_back(setting);

@@ -12,8 +12,10 @@
 namespace sim {
 
 // Where the calibration looks at a visit: the first normal game from these totals on, and
-// the day's end (10400 games, held stocks played out).
+// the day's end (10400 games, held stocks played out). With countNormalGames, after the
+// normal-game counts that come with the first three totals on average instead.
 inline constexpr std::array<int, 4> kCheckpoints{1000, 3000, 6000, 10400};
+inline constexpr std::array<int, 3> kNormalCheckpoints{600, 1800, 3600};
 
 struct CalibrationVisit {
     int setting = 0;
@@ -37,7 +39,8 @@ std::vector<int> tableGrid();
 // visitsPerSetting days per setting, spread over `threads` workers; each day goes on past
 // its closing until the last point of the grid. Nothing when a worker failed.
 std::optional<std::array<TableSums, 6>> tableRun(int64_t visitsPerSetting, uint64_t seed, int threads);
-std::optional<std::vector<CalibrationVisit>> calibrationRun(int64_t visitsPerSetting, uint64_t seed, int threads);
+std::optional<std::vector<CalibrationVisit>> calibrationRun(int64_t visitsPerSetting, uint64_t seed, int threads,
+                                                            bool countNormalGames);
 
 machine::BonusMoments momentsOf(const TableSums::Point& p);
 

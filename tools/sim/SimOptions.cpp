@@ -50,6 +50,7 @@ const char* usage() {
            "  --likelihood-table [--visits N] [--seed S]\n"
            "                 plays the visits the bonus likelihood is read from; prints src/machine/SettingTable.inc\n"
            "  --calibrate [--visits N] [--seed S] [--plot FILE.png] [--likelihood fitted|poisson|normal-bells]\n"
+           "              [--observe games|normal-games]\n"
            "                 checks the estimate on visits of known setting (10000 per setting by default)\n";
 }
 
