@@ -11,6 +11,8 @@ namespace sim {
 namespace {
 
 constexpr int kPanel = 460, kMargin = 60, kTop = 50;
+// Smaller groups are noise on the plot (the tables still show them).
+constexpr int64_t kMinPairs = 50;
 constexpr double kColours[][3] = {{0.85, 0.2, 0.55}, {0.95, 0.6, 0.1}, {0.2, 0.6, 0.3}, {0.15, 0.4, 0.85}};
 
 void text(cairo_t* cr, double x, double y, const char* s, double size, double alignX = 0) {
@@ -80,14 +82,14 @@ bool drawCalibrationPlot(const std::string& path, const std::vector<std::string>
             cairo_set_line_width(cr, 2);
             bool started = false;
             for (const CalibrationScore::Group& g : panels[p][k].groups) {
-                if (g.n < 10) continue;
+                if (g.n < kMinPairs) continue;
                 if (started) cairo_line_to(cr, X(g.predicted()), Y(g.observed()));
                 else cairo_move_to(cr, X(g.predicted()), Y(g.observed()));
                 started = true;
             }
             cairo_stroke(cr);
             for (const CalibrationScore::Group& g : panels[p][k].groups) {
-                if (g.n < 10) continue;
+                if (g.n < kMinPairs) continue;
                 cairo_arc(cr, X(g.predicted()), Y(g.observed()), 3.5, 0, 6.2832);
                 cairo_fill(cr);
                 cairo_set_line_width(cr, 1.2);
