@@ -26,6 +26,7 @@
 #include "platform/NativeBridge.h"
 #include "ui/EventListenerGesture.h"
 #include "ui/MenuItemUtils.h"
+#include "views/EstimatePanel.h"
 #include "views/Modal.h"
 #include "views/RolePanel.h"
 
@@ -171,6 +172,13 @@ void SwipeView::CreateBase() {
     roles->setAnchorPoint({0.5f, 0.5f});
     roles->setPosition(288, 504);
     rolePanel_ = panel_->addChild(std::move(roles), kZRoleTable);
+
+    // The setting estimate, in the free band between the role table and the buttons.
+    auto estimate = EstimatePanel::create();
+    estimate->setIgnoreAnchorPointForPosition(false);
+    estimate->setAnchorPoint({0.5f, 0.5f});
+    estimate->setPosition(288, kEstimateY);
+    estimatePanel_ = panel_->addChild(std::move(estimate), kZRoleTable);
 
     createHandle();
     createPanelGlaph();
@@ -487,6 +495,7 @@ void SwipeView::dropPanel() {
     gridLabels_.clear();
     rolePanel_ = nullptr;
     buttons_ = nullptr;
+    estimatePanel_ = nullptr;
     configButton_ = exitButton_ = tweetButton_ = tabLeft_ = tabRight_ = nullptr;
     resultText_ = moneyText_ = medalText_ = inOutText_ = prizeText_ = missionText_ = allGameText_ = nullptr;
     sealBase_ = seal_ = nullptr;

@@ -26,6 +26,7 @@ class Node;
 class Sprite;
 }  // namespace engine
 
+class EstimatePanel;
 class EventListenerGesture;
 class RolePanel;
 
@@ -92,6 +93,7 @@ public:
     static constexpr int kZHandle = 8;
     static constexpr int kZBorder = 8;
     static constexpr int kZRoleTable = 1024;
+    static constexpr float kEstimateY = 387;  // centre of the setting estimate
     static constexpr int kZFront = 2147483647;
     static constexpr int kZBehind = 2147483646;
     // A damaged medal log could ask for millions of grid lines; real visits stay far below.
@@ -138,6 +140,7 @@ public:
     engine::DrawNode* getGraph() const { return graph_; }
     const GraphScale& getGraphScale() const { return graphScale_; }
     RolePanel* getRolePanel() const { return rolePanel_; }
+    EstimatePanel* getEstimatePanel() const { return estimatePanel_; }
     engine::MenuItemSprite* getConfigButton() const { return configButton_; }
     engine::MenuItemSprite* getExitButton() const { return exitButton_; }
     engine::MenuItemSprite* getTweetButton() const { return tweetButton_; }
@@ -189,6 +192,7 @@ private:
     std::vector<engine::Label*> gridLabels_;
     RolePanel* rolePanel_ = nullptr;
     engine::Menu* buttons_ = nullptr;
+    EstimatePanel* estimatePanel_ = nullptr;
     engine::MenuItemSprite* configButton_ = nullptr;
     engine::MenuItemSprite* exitButton_ = nullptr;
     engine::MenuItemSprite* tweetButton_ = nullptr;

@@ -42,7 +42,16 @@ const char* usage() {
            "  --seed S       makes the run reproducible for a given thread count\n"
            "  --threads T    worker processes (default: every core)\n"
            "  --json         one JSON object instead of the table\n"
-           "  --data-dir DIR play against the real save files in DIR, saving as the game does (one worker)\n";
+           "  --data-dir DIR play against the real save files in DIR, saving as the game does (one worker)\n"
+           "\n"
+           "The setting estimate (設定推測), each with [--threads T] [--json]:\n"
+           "  --estimate GAMES,NORMAL_GAMES,BELLS,BIG,REG [--enabled 1,2,...]\n"
+           "                 the odds of each setting for what a player has seen\n"
+           "  --likelihood-table [--visits N] [--seed S]\n"
+           "                 plays the visits the bonus likelihood is read from; prints src/machine/SettingTable.inc\n"
+           "  --calibrate [--visits N] [--seed S] [--plot FILE.png] [--likelihood fitted|poisson|normal-bells]\n"
+           "              [--observe games|normal-games]\n"
+           "                 checks the estimate on visits of known setting (10000 per setting by default)\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {

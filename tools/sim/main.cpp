@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "SettingCommands.h"
 #include "SimOptions.h"
 #include "SimReport.h"
 #include "SimStats.h"
@@ -326,6 +327,7 @@ int runParent(const Options& o) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (sim::isSettingCommand(args)) return sim::runSettingCommand(args);
     std::string error;
     const std::optional<Options> options = parseOptions(args, error);
     if (!options) {

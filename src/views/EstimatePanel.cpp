@@ -1,0 +1,124 @@
+#include "views/EstimatePanel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "data/RootData.h"
+#include "engine/node/Label.h"
+
+using namespace engine;
+using machine::SettingEstimator;
+using machine::SettingEvidence;
+
+namespace {
+
+constexpr const char* kFont = "OmePlus-mid_min.ttf";
+
+// The panel's colours: its pages' purple, its borders' blue for the low settings, the
+// counter's BIG pink for the high ones.
+const Color4B kBack{32, 0, 32, 200};
+const Color4B kLowTop{90, 200, 255, 255}, kLowFoot{0, 110, 210, 255};
+const Color4B kHighTop{255, 110, 200, 255}, kHighFoot{200, 0, 130, 255};
+const Color3B kBlue{0, 150, 255};
+const Color3B kSoft{200, 200, 220};
+
+// Six columns over the left part of the panel.
+constexpr float kColumnsLeft = 14;
+constexpr float kColumnWidth = 52;
+constexpr float kRightLeft = 340, kRightEdge = 552;
+
+std::unique_ptr<Label> label(const std::string& s, float size, Vec2 anchor, Vec2 at, TextHAlignment align) {
+    auto l = Label::createWithTTF(s, kFont, size, Size::ZERO, align);
+    l->setScale(0.5f);
+    l->setAnchorPoint(anchor);
+    l->setPosition(at);
+    l->setTextColor(Color4B{255, 255, 255, 255});
+    return l;
+}
+
+float columnCentre(int i) { return kColumnsLeft + kColumnWidth * (static_cast<float>(i) + 0.5f); }
+
+}  // namespace
+
+std::unique_ptr<EstimatePanel> EstimatePanel::create() {
+    auto panel = std::make_unique<EstimatePanel>();
+    if (!panel->init()) return nullptr;
+    return panel;
+}
+
+bool EstimatePanel::init() {
+    if (!Layer::init()) return false;
+    setContentSize({kWidth, kHeight});
+    setCascadeOpacityEnabled(true);
+    auto bg = LayerColor::create(kBack, kWidth, kHeight);
+    bg->setName("BG");
+    addChild(std::move(bg));
+
+    auto title = label("設定推測", 32, {0, 1}, {10, kHeight - 4}, TextHAlignment::LEFT);
+    title->setColor(kBlue);
+    title_ = addChild(std::move(title));
+
+    for (int i = 0; i < 6; ++i) {
+        const bool high = i >= 3;
+        auto bar = LayerGradient::create(high ? kHighTop : kLowTop, high ? kHighFoot : kLowFoot);
+        bar->setContentSize({kBarWidth, 0});
+        bar->setPosition(columnCentre(i) - kBarWidth / 2, kBarBase);
+        bars_[i] = addChild(std::move(bar));
+        auto number = label(std::to_string(i + 1), 26, {0.5f, 0.5f}, {columnCentre(i), kBarBase / 2 + 1},
+                            TextHAlignment::CENTER);
+        number->setColor(kSoft);
+        addChild(std::move(number));
+        percents_[i] = addChild(label("", 26, {0.5f, 0}, {columnCentre(i), kBarBase + 2}, TextHAlignment::CENTER));
+    }
+    // The base line the bars stand on.
+    auto base = LayerColor::create(Color4B{255, 255, 255, 80}, kColumnWidth * 6, 1);
+    base->setPosition(kColumnsLeft, kBarBase - 1);
+    addChild(std::move(base));
+
+    auto caption = [this](const char* s, float y) {
+        addChild(label(s, 28, {0, 0.5f}, {kRightLeft, y}, TextHAlignment::LEFT));
+    };
+    caption("高設定期待度", 92);
+    caption("期待機械割", 66);
+    high_ = addChild(label("", 38, {1, 0.5f}, {kRightEdge, 92}, TextHAlignment::RIGHT));
+    payout_ = addChild(label("", 38, {1, 0.5f}, {kRightEdge, 66}, TextHAlignment::RIGHT));
+    auto figures = label("", 24, {0, 0.5f}, {kRightLeft, 26}, TextHAlignment::LEFT);
+    figures->setLineHeight(38);
+    figures->setColor(kSoft);
+    figures_ = addChild(std::move(figures));
+
+    show(SettingEvidence::ofPlayData(), RootData::getIns()->getModeAry());
+    return true;
+}
+
+std::string EstimatePanel::percentText(double p) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f%%", std::isfinite(p) ? std::clamp(p, 0.0, 1.0) * 100 : 0.0);
+    return buf;
+}
+
+std::string EstimatePanel::rateText(int64_t games, int64_t hits) {
+    if (hits <= 0 || games <= 0) return "-";
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "1/%.1f", static_cast<double>(games) / static_cast<double>(hits));
+    return buf;
+}
+
+void EstimatePanel::show(const SettingEvidence& e, const SettingEstimator::Enabled& enabled) {
+    estimate_ = SettingEstimator::estimate(e, enabled);
+    for (int i = 0; i < 6; ++i) {
+        const float h = static_cast<float>(estimate_.probability[i]) * kBarMax;
+        bars_[i]->setContentSize({kBarWidth, h});
+        percents_[i]->setString(percentText(estimate_.probability[i]));
+        percents_[i]->setPositionY(kBarBase + h + 2);
+    }
+    high_->setString(percentText(estimate_.highSetting));
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%.1f%%", estimate_.payoutRate * 100);
+    payout_->setString(buf);
+    std::snprintf(buf, sizeof buf, "%lldG  ベル %s\nBIG %s  REG %s", static_cast<long long>(e.games),
+                  rateText(e.games, e.bells).c_str(), rateText(e.normalGames, e.big).c_str(),
+                  rateText(e.normalGames, e.reg).c_str());
+    figures_->setString(buf);
+}

@@ -1,0 +1,140 @@
+// palmora-sim's setting estimate: --estimate as the game computes it, the checked-in
+// likelihood table against a fresh run, and the calibration on visits of known setting.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "machine/SettingEstimator.h"
+#include "sim_run.h"
+
+namespace {
+
+using machine::SettingEstimator;
+
+rapidjson::Document parse(const std::string& text) {
+    rapidjson::Document d;
+    d.Parse(text.c_str());
+    EXPECT_FALSE(d.HasParseError()) << text.substr(0, 400);
+    return d;
+}
+
+TEST(SimEstimate, PrintsTheGamesOwnEstimate) {
+    const simtest::Run run = simtest::runSim({"--estimate", "6000,3700,40,45,16", "--enabled", "2,4,6", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const rapidjson::Document d = parse(run.out);
+    const machine::SettingEstimate e =
+        SettingEstimator::estimate({6000, 3700, 40, 45, 16}, {false, true, false, true, false, true});
+    ASSERT_EQ(d["probability"].Size(), 6u);
+    for (int s = 0; s < 6; ++s) EXPECT_NEAR(d["probability"][s].GetDouble(), e.probability[s], 1e-5) << s + 1;
+    EXPECT_EQ(d["probability"][0].GetDouble(), 0);
+    EXPECT_NEAR(d["high_setting"].GetDouble(), e.highSetting, 1e-5);
+    EXPECT_NEAR(d["payout_rate"].GetDouble(), e.payoutRate, 1e-5);
+    EXPECT_EQ(d["enabled"].Size(), 3u);
+
+    const simtest::Run text = simtest::runSim({"--estimate", "0,0,0,0,0"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    for (const char* s : {"設定推測", "高設定期待度", "期待機械割", "16.67%"})
+        EXPECT_NE(text.out.find(s), std::string::npos) << s << "\n" << text.out;
+}
+
+TEST(SimEstimate, BadArgumentsNameTheFlagAndExitWith2) {
+    const struct {
+        std::vector<std::string> args;
+        const char* flag;
+    } cases[] = {
+        {{"--estimate", "1,2,3"}, "--estimate"},
+        {{"--estimate", "1,2,3,4,-5"}, "--estimate"},
+        {{"--estimate", "1,2,3,4,x"}, "--estimate"},
+        {{"--estimate", "1,1,0,0,0", "--enabled", "0"}, "--enabled"},
+        {{"--estimate", "1,1,0,0,0", "--enabled", "1,7"}, "--enabled"},
+        {{"--estimate", "1,1,0,0,0", "--visits", "4"}, "--estimate"},
+        {{"--calibrate", "--likelihood", "gauss"}, "--likelihood"},
+        {{"--calibrate", "--visits", "0"}, "--visits"},
+        {{"--likelihood-table", "--plot", "x.png"}, "--plot"},
+        {{"--calibrate", "--estimate", "1,1,0,0,0"}, "--estimate"},
+        {{"--calibrate", "--setting", "3"}, "--setting"},
+        {{"--calibrate", "--observe", "hours"}, "--observe"},
+        {{"--estimate", "1,1,0,0,0", "--observe", "games"}, "--observe"},
+    };
+    for (const auto& c : cases) {
+        const simtest::Run run = simtest::runSim(c.args);
+        EXPECT_EQ(run.status, 2) << c.flag << ": " << run.err;
+        EXPECT_TRUE(run.out.empty()) << c.flag;
+        EXPECT_NE(run.err.find(c.flag), std::string::npos) << run.err;
+    }
+}
+
+// The checked-in table was made from many more visits; a fresh, smaller run of the same
+// code agrees with it within its own sampling error.
+TEST(SimEstimate, CheckedInTableAgreesWithAFreshRun) {
+    constexpr int kVisits = 1500;
+    const simtest::Run run = simtest::runSim({"--likelihood-table", "--visits", std::to_string(kVisits), "--seed", "77",
+                                              "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const rapidjson::Document d = parse(run.out);
+    const auto& grid = d["grid"];
+    ASSERT_EQ(static_cast<int>(grid.Size()), SettingEstimator::gridSize());
+    for (int i = 0; i < SettingEstimator::gridSize(); ++i) ASSERT_EQ(grid[i].GetInt(), SettingEstimator::gridGames(i));
+
+    for (int s = 1; s <= 6; ++s) {
+        const auto& fresh = d["settings"][s - 1];
+        // A day's payout rate varies by about 0.15 from day to day.
+        EXPECT_NEAR(fresh["payout_rate"].GetDouble(), SettingEstimator::payoutRate(s), 5 * 0.15 / std::sqrt(kVisits))
+            << "setting " << s;
+        // From 300 games on: before, the variances rest on the rare early chains.
+        for (int i = 5; i < SettingEstimator::gridSize(); i += 5) {
+            const machine::BonusMoments t = SettingEstimator::gridMoments(s, i);
+            const auto& m = fresh["moments"][i];
+            const double meanBig = m[0].GetDouble(), meanReg = m[1].GetDouble();
+            const double varBig = m[2].GetDouble(), varReg = m[3].GetDouble();
+            const std::string at = "setting " + std::to_string(s) + " at " + std::to_string(grid[i].GetInt());
+            EXPECT_NEAR(meanBig, t.meanBig, 5 * std::sqrt(t.varBig / kVisits) + 1e-9) << at;
+            EXPECT_NEAR(meanReg, t.meanReg, 5 * std::sqrt(t.varReg / kVisits) + 1e-9) << at;
+            // The counts are heavy-tailed: their variances are known to a few tens of percent.
+            EXPECT_NEAR(varBig / t.varBig, 1, 0.35) << at;
+            EXPECT_NEAR(varReg / t.varReg, 1, 0.35) << at;
+        }
+    }
+}
+
+struct Miss {
+    int games;
+    const char* estimate;
+    double predicted, observed, error;
+};
+
+// Groups of the calibration whose observed frequency lies more than three standard errors
+// from what the estimate predicted.
+std::vector<Miss> calibrationMisses(const std::string& likelihood) {
+    const simtest::Run run = simtest::runSim({"--calibrate", "--visits", "600", "--seed", "12", "--likelihood",
+                                              likelihood, "--json"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const rapidjson::Document d = parse(run.out);
+    std::vector<Miss> misses;
+    if (d.HasParseError()) return misses;
+    for (const auto& c : d["checkpoints"].GetArray())
+        for (const char* estimate : {"full", "bells_only"})
+            for (const auto& g : c[estimate]["groups"].GetArray()) {
+                if (g["n"].GetInt() < 20) continue;
+                const double p = g["predicted"].GetDouble(), o = g["observed"].GetDouble(), e = g["error"].GetDouble();
+                if (std::fabs(o - p) > 3 * e) misses.push_back({c["games"].GetInt(), estimate, p, o, e});
+            }
+    return misses;
+}
+
+TEST(SimEstimate, CalibratedOnVisitsOfKnownSetting) {
+    for (const Miss& m : calibrationMisses("fitted"))
+        ADD_FAILURE() << m.estimate << " at " << m.games << " games: predicted " << m.predicted << ", observed "
+                      << m.observed << " ± " << m.error;
+}
+
+// The same check has the power to see a wrong likelihood.
+TEST(SimEstimate, AWrongLikelihoodFailsTheCalibration) {
+    EXPECT_FALSE(calibrationMisses("poisson").empty());
+    EXPECT_FALSE(calibrationMisses("normal-bells").empty());
+}
+
+}  // namespace
