@@ -23,6 +23,24 @@ PACKAGES=(
   emscripten node-acorn binaryen libstb-dev fonts-dejavu-extra
 )
 
+# --- web build: resource conversion (lame, pngquant) and the browser test ----------------
+PACKAGES+=(lame pngquant chromium nodejs)
+command -v npm >/dev/null || PACKAGES+=(npm)
+# The browser test's node modules (puppeteer-core drives the system's chromium and
+# downloads no browser), once the packages are in; on every successful exit.
+web_test_modules() {
+  local rc=$?
+  [ "$rc" -eq 0 ] || exit "$rc"
+  local dir
+  dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/web"
+  if [ -f "$dir/package-lock.json" ] && [ ! -d "$dir/node_modules/puppeteer-core" ]; then
+    echo "install-deps: npm ci in tests/web"
+    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+  fi
+}
+trap web_test_modules EXIT
+# --- end web build ------------------------------------------------------------------------
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
