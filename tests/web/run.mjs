@@ -31,8 +31,8 @@ function assert(cond, msg) {
 
 const gamesOf = (s) => Number(s && s.games);
 const bonusesOf = (s) => Number(s && s.big) + Number(s && s.reg);
-// A bonus is won and waits to be lined up (or already runs) once bonusState is set.
-const bonusWon = (s) => !!s && s.bonusState != null && !/^(none|normal|0|false|)$/i.test(String(s.bonusState));
+// A won bonus waits in the line-up until the three reels are stopped on it.
+const bonusWon = (s) => !!s && s.bonusState === 'LineUp';
 
 // Design-space boxes (y down, 768-wide layout) of elements that stand still on the play
 // screen: the name plate, the counter, the lever and its label, the data tab, the sides.
@@ -153,18 +153,20 @@ async function mainFlow(base) {
           await h.end();
         }
       }
-      const won = bonusesOf(s);
       const wonAt = gamesOf(s);
       await waitGameSeconds(page, 1.0);
+      const waiting = await state(page);
+      assert(bonusWon(waiting), `the line-up ended by itself (${waiting.bonusState})`);
       for (const p of POINTS.stops) {
         await tap(page, p);
         await waitGameSeconds(page, 0.4);
       }
       const after = await until('the bonus to start', async () => {
         const x = await state(page);
-        return bonusesOf(x) > won ? x : null;
+        return !bonusWon(x) && x.bonusState !== 'none' ? x : null;
       }, { timeout: 20000 });
-      return `bonus at game ${wonAt}, BIG ${after.big}, REG ${after.reg}`;
+      assert(bonusesOf(after) >= 1, `BIG ${after.big} REG ${after.reg} after the bonus`);
+      return `bonus at game ${wonAt}, then ${after.bonusState}, BIG ${after.big}, REG ${after.reg}`;
     });
     await check('the hidden page leaves the five stores in IndexedDB', async () => {
       before = await state(page);
