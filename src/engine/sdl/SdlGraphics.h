@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
-#include "engine/sdl/PolygonClip.h"
+#include "engine/render/PolygonClip.h"
 #include "engine/sdl/TextRenderer.h"
 
 namespace engine::sdl {

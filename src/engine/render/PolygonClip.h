@@ -1,14 +1,14 @@
 #pragma once
-// Exact clipping of textured triangles to a polygon, done on the geometry itself.
-// SDL_Renderer has no stencil buffer, and its software renderer has no custom blend
-// modes to mask with, so a clip polygon is split into convex pieces and every triangle
-// is cut against them (Sutherland-Hodgman). Colour and texture coordinates are
+// Exact clipping of textured triangles to a polygon, done on the geometry itself, so every
+// backend cuts the same pixels. SDL_Renderer has no stencil buffer, and its software
+// renderer has no custom blend modes to mask with, so a clip polygon is split into convex
+// pieces and every triangle is cut against them (Sutherland-Hodgman). Colour and texture coordinates are
 // interpolated along cut edges, so a cut sprite looks exactly like a stencilled one.
 #include <vector>
 
 #include "engine/base/Types.h"
 
-namespace engine::sdl {
+namespace engine {
 
 // A vertex while it is being clipped: colour as floats so cuts interpolate smoothly.
 struct ClipVertex {
@@ -40,4 +40,4 @@ void clipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
 // Area of a polygon, positive when counter-clockwise.
 float signedArea(const std::vector<Vec2>& polygon);
 
-}  // namespace engine::sdl
+}  // namespace engine

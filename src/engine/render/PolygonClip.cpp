@@ -1,9 +1,9 @@
-#include "engine/sdl/PolygonClip.h"
+#include "engine/render/PolygonClip.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace engine::sdl {
+namespace engine {
 
 namespace {
 
@@ -193,4 +193,4 @@ void clipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
     }
 }
 
-}  // namespace engine::sdl
+}  // namespace engine
