@@ -198,7 +198,10 @@ export async function enterPlay(page) {
   await tap(page, POINTS.titleStart);
   await waitGameSeconds(page, 1.5);
   await tap(page, POINTS.selectionStart);
-  return until('the play scene', async () => isPlayScene(await state(page)), { timeout: 30000 });
+  const s = await until('the play scene', async () => isPlayScene(await state(page)), { timeout: 30000 });
+  // the scene's entrance: touches wait for it as they do on the desktop
+  await waitGameSeconds(page, 2.0);
+  return s;
 }
 
 // --- the browser store (emscripten's IDBFS: one database per mount, store FILE_DATA) ----

@@ -1,6 +1,7 @@
 // The web build in Debian's headless Chromium, driven as a player would drive it.
 //   node tests/web/run.mjs build-web/site
 // Prints one line per case and closes with "N passed, N failed"; exits non-zero on a failure.
+// WEBTEST_SHOTS=DIR keeps the two play-screen frames the probes compare.
 import fs from 'node:fs';
 import path from 'node:path';
 import {
@@ -110,7 +111,7 @@ async function mainFlow(base) {
     await check('START and the setting selection lead to the play screen (touch)', async () => {
       await enterPlay(page);
       const s = await state(page);
-      await waitGameSeconds(page, 2.5);
+      await waitGameSeconds(page, 0.5);
       const el = await page.$('#game');
       playShot = await el.screenshot({ encoding: 'base64' });
       return `scene ${s.scene}, ${s.games} games`;
@@ -120,6 +121,11 @@ async function mainFlow(base) {
       const run = runDesktop(desktopPlayScript(['at 10 shot play.png', 'at 10.2 quit']), { seed: SEED });
       const desk = fs.readFileSync(path.join(run.dir, 'play.png')).toString('base64');
       fs.rmSync(run.dir, { recursive: true, force: true });
+      if (process.env.WEBTEST_SHOTS) {
+        fs.mkdirSync(process.env.WEBTEST_SHOTS, { recursive: true });
+        fs.writeFileSync(path.join(process.env.WEBTEST_SHOTS, 'play-web.png'), Buffer.from(playShot, 'base64'));
+        fs.writeFileSync(path.join(process.env.WEBTEST_SHOTS, 'play-desktop.png'), Buffer.from(desk, 'base64'));
+      }
       const [web, nat] = await probeImages(browser, [playShot, desk], PROBES.map((p) => p.box));
       const bad = [];
       PROBES.forEach((p, i) => {
@@ -141,6 +147,28 @@ async function mainFlow(base) {
         await h.end();
       }
       return `${g0} -> ${gamesOf(await state(page))} games`;
+    });
+    await check('the hidden page leaves the five stores in IndexedDB', async () => {
+      await waitGameSeconds(page, 1.0);
+      await setVisibility(page, true);
+      // hidden, the frame loop stands: these are the counts the stores hold
+      before = await state(page);
+      const st = await waitForStores(browser, base);
+      const playing = st[`${MOUNT}/File_Playing_Data.plist`];
+      assert(new RegExp(`<key>Total_Num</key>\\s*<integer>${before.games}</integer>`).test(playing),
+        `File_Playing_Data.plist does not hold the ${before.games} games played`);
+      return Object.keys(st).filter((k) => k.endsWith('.plist')).map((k) => k.slice(MOUNT.length + 1)).join(', ');
+    });
+    await check('a reload resumes the visit with its counts', async () => {
+      assert(before, 'no state from before the reload');
+      await page.reload({ waitUntil: 'domcontentloaded' });
+      await waitForTitle(page);
+      await enterPlay(page);
+      const s = await state(page);
+      assert(gamesOf(s) === gamesOf(before), `games ${s.games} after the reload, ${before.games} before`);
+      assert(Number(s.big) === Number(before.big) && Number(s.reg) === Number(before.reg),
+        `BIG/REG ${s.big}/${s.reg} after the reload, ${before.big}/${before.reg} before`);
+      return `${s.games} games, BIG ${s.big}, REG ${s.reg}`;
     });
     await check(`a seeded run wins a bonus and the three stops line it up (seed ${SEED})`, async () => {
       let s = await state(page);
@@ -167,25 +195,6 @@ async function mainFlow(base) {
       }, { timeout: 20000 });
       assert(bonusesOf(after) >= 1, `BIG ${after.big} REG ${after.reg} after the bonus`);
       return `bonus at game ${wonAt}, then ${after.bonusState}, BIG ${after.big}, REG ${after.reg}`;
-    });
-    await check('the hidden page leaves the five stores in IndexedDB', async () => {
-      before = await state(page);
-      await setVisibility(page, true);
-      const st = await waitForStores(browser, base);
-      await setVisibility(page, false);
-      return Object.keys(st).filter((k) => k.endsWith('.plist')).map((k) => k.slice(MOUNT.length + 1)).join(', ');
-    });
-    await check('a reload resumes the visit with its counts', async () => {
-      assert(before, 'no state from before the reload');
-      await sleep(500);
-      await page.reload({ waitUntil: 'domcontentloaded' });
-      await waitForTitle(page);
-      await enterPlay(page);
-      const s = await state(page);
-      assert(gamesOf(s) === gamesOf(before), `games ${s.games} after the reload, ${before.games} before`);
-      assert(Number(s.big) === Number(before.big) && Number(s.reg) === Number(before.reg),
-        `BIG/REG ${s.big}/${s.reg} after the reload, ${before.big}/${before.reg} before`);
-      return `${s.games} games, BIG ${s.big}, REG ${s.reg}`;
     });
   } finally {
     await close();
