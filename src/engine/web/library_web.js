@@ -304,6 +304,7 @@ mergeInto(LibraryManager.library, {
       window.addEventListener(t, unlock, true);
     });
     Module.audioContext = A.ctx;
+    Module.webAudio = A;  // what plays, for the page's tests
     return 1;
   },
 
