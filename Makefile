@@ -1,5 +1,5 @@
 # Everything starts here: `make play` and `make test` install what is missing first.
-.PHONY: deps configure build test play sim test-asan contact-sheet clean
+.PHONY: deps configure build test play sim test-asan contact-sheet clean web web-serve test-web
 
 PRESET ?= default
 BUILD_DIR := build
@@ -15,6 +15,7 @@ build: configure
 
 test: build
 	@ctest --preset $(PRESET)
+	@$(MAKE) --no-print-directory test-web
 
 play: build
 	@./$(BUILD_DIR)/palmora $(ARGS)
@@ -32,4 +33,21 @@ contact-sheet: build
 	@echo "contact sheets in $(BUILD_DIR)/contact-sheets"
 
 clean:
-	@rm -rf build build-asan build-dev
+	@rm -rf build build-asan build-dev build-web
+
+# --- the browser build: build-web/site ---------------------------------------------------
+# Its resources come from the native asset generator, built first.
+PORT ?= 8045
+web: deps
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default --target resources
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web
+
+web-serve: web
+	@echo "PALMORA on http://127.0.0.1:$(PORT)/ (Ctrl-C stops)"
+	@cd build-web/site && python3 -m http.server $(PORT) --bind 127.0.0.1
+
+test-web: web
+	@ctest --preset web
+	@if [ -f tests/web/run.mjs ]; then node tests/web/run.mjs build-web/site; fi

@@ -19,7 +19,27 @@ PACKAGES=(
   xvfb xauth
   # opening links and the share page in the system browser
   xdg-utils
+  # --- the browser build (make web) ---
+  emscripten node-acorn binaryen libstb-dev fonts-dejavu-extra
 )
+
+# --- web build: resource conversion (lame, pngquant) and the browser test ----------------
+PACKAGES+=(lame pngquant chromium nodejs)
+command -v npm >/dev/null || PACKAGES+=(npm)
+# The browser test's node modules (puppeteer-core drives the system's chromium and
+# downloads no browser), once the packages are in; on every successful exit.
+web_test_modules() {
+  local rc=$?
+  [ "$rc" -eq 0 ] || exit "$rc"
+  local dir
+  dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/web"
+  if [ -f "$dir/package-lock.json" ] && [ ! -d "$dir/node_modules/puppeteer-core" ]; then
+    echo "install-deps: npm ci in tests/web"
+    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+  fi
+}
+trap web_test_modules EXIT
+# --- end web build ------------------------------------------------------------------------
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -27,11 +47,40 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "install-deps: installing ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "install-deps: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# --- the browser build: pugixml's source for em++ -------------------------------------
+# Debian's libpugixml-dev has headers and a native library only; the web build compiles
+# the same XML reader from Debian's source package of the very version installed. It is
+# fetched with a private sources list into a cache, leaving the system's apt alone.
+PUGI_CACHE="${PALMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/palmora}/pugixml"
+PUGI_VERSION="$(dpkg-query -W -f='${Version}' libpugixml-dev)"
+fetch_pugixml_source() {
+  local apt_dir codename
+  apt_dir="$(mktemp -d)" || return 1
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/get"
+  codename="$(. /etc/os-release && echo "$VERSION_CODENAME")"
+  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian $codename main" \
+    >"$apt_dir/sources.list"
+  local opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
+              -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "APT::Sandbox::User=root" -qq)
+  apt-get "${opts[@]}" update &&
+    (cd "$apt_dir/get" && apt-get "${opts[@]}" source --download-only "pugixml=$PUGI_VERSION" >/dev/null) &&
+    mkdir -p "$PUGI_CACHE/$PUGI_VERSION" &&
+    tar -xzf "$apt_dir"/get/pugixml_*.orig.tar.gz -C "$PUGI_CACHE/$PUGI_VERSION" --strip-components=1
+  local rc=$?
+  rm -rf "$apt_dir"
+  return $rc
+}
+if [ ! -f "$PUGI_CACHE/$PUGI_VERSION/src/pugixml.cpp" ]; then
+  echo "install-deps: fetching the source of pugixml $PUGI_VERSION for the web build"
+  fetch_pugixml_source || echo "install-deps: pugixml's source could not be fetched; the web build needs it" >&2
+fi
+if [ -f "$PUGI_CACHE/$PUGI_VERSION/src/pugixml.cpp" ]; then ln -sfn "$PUGI_VERSION" "$PUGI_CACHE/current"; fi

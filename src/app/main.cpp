@@ -4,14 +4,16 @@
 #include <vector>
 
 #include "app/DemoApp.h"
+#include "engine/Log.h"
 #include "engine/sdl/SdlRunner.h"
+#include "platform/NativeBridge.h"
 #include "platform/Random.h"
 #include "scenes/GameApp.h"
 
 namespace {
 
 // The one place that decides which application runs.
-std::unique_ptr<engine::Application> makeApplication(const engine::sdl::RunOptions& options) {
+std::unique_ptr<engine::Application> makeApplication(const engine::RunOptions& options) {
     // The demonstration stays for engine work.
     if (options.demo) return std::make_unique<DemoApp>();
     return std::make_unique<GameApp>();
@@ -21,7 +23,17 @@ std::unique_ptr<engine::Application> makeApplication(const engine::sdl::RunOptio
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    const engine::sdl::RunOptions options = engine::sdl::parseRunOptions(args);
+    const engine::RunOptions options = engine::parseRunOptions(args);
     if (options.seeded) platform::Random::get().seed(options.seed);
-    return engine::sdl::runApplication(options, [&options] { return makeApplication(options); });
+    // A headless run opens no browser: the links it would open are logged.
+    if (options.headless && !NativeBridge::hasCustomLauncher())
+        NativeBridge::setLauncher([](const std::vector<std::string>& argv) {
+            engine::log("headless: not starting %s %s", argv.empty() ? "" : argv[0].c_str(),
+                        argv.size() > 1 ? argv[1].c_str() : "");
+            return true;
+        });
+    engine::sdl::RunHooks hooks;
+    hooks.versionName = NativeBridge::getVersionName();
+    hooks.setVibrator = [](std::function<void(int)> vibrate) { NativeBridge::setVibrateHandler(std::move(vibrate)); };
+    return engine::sdl::runApplication(options, [&options] { return makeApplication(options); }, hooks);
 }

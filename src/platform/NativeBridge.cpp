@@ -36,7 +36,7 @@ std::vector<pid_t>& children() {
     return c;
 }
 
-void reapChildren() {
+[[maybe_unused]] void reapChildren() {
     auto& c = children();
     for (auto it = c.begin(); it != c.end();) {
         int status = 0;
@@ -47,6 +47,11 @@ void reapChildren() {
 }
 
 bool spawn(const std::vector<std::string>& argv) {
+#if defined(__EMSCRIPTEN__)
+    // A browser starts no programs: the web program installs a launcher that opens tabs.
+    engine::log("cannot start %s here", argv.empty() ? "a program" : argv[0].c_str());
+    return false;
+#else
     reapChildren();
     if (argv.empty()) return false;
     std::vector<char*> args;
@@ -72,6 +77,7 @@ bool spawn(const std::vector<std::string>& argv) {
     }
     children().push_back(pid);
     return true;
+#endif
 }
 
 bool launch(const std::vector<std::string>& argv) {

@@ -96,7 +96,7 @@ void ReelPanel::createWindow() {
     // The stencil's fill only shapes the clip; it is never drawn.
     auto stencil = DrawNode::create();
     const Vec2 rect[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
-    stencil->drawPolygon(rect, 4, Color4F(1, 1, 1, 1), 1, Color4F(1, 1, 0, 1));
+    stencil->drawPolygon(rect, 4, Color4F{1, 1, 1, 1}, 1, Color4F{1, 1, 0, 1});
     auto window = ClippingNode::create(std::move(stencil));
     window->setName("WINDOW");
     window->setCascadeOpacityEnabled(true);

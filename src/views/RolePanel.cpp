@@ -48,7 +48,7 @@ RolePanel::RolePanel() = default;
 bool RolePanel::init() {
     if (!Layer::init()) return false;
     setContentSize({kWidth, kHeight});
-    auto bg = LayerColor::create(Color4B(255, 0, 0, 0), kWidth, kHeight);
+    auto bg = LayerColor::create(Color4B{255, 0, 0, 0}, kWidth, kHeight);
     bg->setName("BG");
     addChild(std::move(bg));
     createContents();

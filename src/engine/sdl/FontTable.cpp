@@ -4,42 +4,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <set>
 
 #include "engine/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/FontRoles.h"
 
 namespace engine::sdl {
 
 namespace {
-
-// One row per font name the game uses: the faces of its role, best first.
-struct Role {
-    const char* key;
-    std::vector<const char*> faces;         // fontconfig patterns
-    std::vector<const char*> counterFaces;  // used instead for digit-only texts, if any
-};
-
-const std::vector<Role>& roles() {
-    static const std::vector<Role> table = {
-        // The counter's face: figures on a seven-segment display; words and rates in a
-        // condensed bold sans, which stays legible at the counter's small sizes.
-        {"virgo-regular", {"DejaVu Sans:style=Condensed Bold", "Liberation Sans:style=Bold"},
-         {"DSEG7 Classic:style=Bold", "DSEG14 Classic:style=Bold"}},
-        // The body face of every Japanese text.
-        {"omeplus-mid_min", {"Noto Sans CJK JP:style=Regular"}, {}},
-        // The bold heading face of the dialogs.
-        {"logotypejp_mp_b_1.1", {"Noto Sans CJK JP:style=Bold"}, {}},
-        // A rounded face; a mincho stands in when the rounded one is missing.
-        {"kokumr_min", {"MotoyaLMaru", "IPAMincho"}, {}},
-        {"arial", {"Liberation Sans:style=Regular", "DejaVu Sans"}, {}},
-    };
-    return table;
-}
-
-// Every chain ends here: Japanese first, then a wide Latin and symbol face.
-const std::vector<const char*> kFallbacks = {"Noto Sans CJK JP:style=Regular", "IPAMincho", "DejaVu Sans"};
 
 std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -67,28 +40,9 @@ bool looksLikeFontFile(const std::string& path) {
 FontTable::FontTable() { FcInit(); }
 FontTable::~FontTable() = default;
 
-std::string FontTable::roleKey(const std::string& gameFont) {
-    std::string base = gameFont;
-    if (auto slash = base.find_last_of('/'); slash != std::string::npos) base = base.substr(slash + 1);
-    std::string l = lower(base);
-    for (const char* ext : {".ttf", ".otf", ".ttc"}) {
-        std::string e(ext);
-        if (l.size() > e.size() && l.compare(l.size() - e.size(), e.size(), e) == 0) {
-            l.resize(l.size() - e.size());
-            break;
-        }
-    }
-    return l;
-}
+std::string FontTable::roleKey(const std::string& gameFont) { return fontRoleKey(gameFont); }
 
-bool FontTable::isCounterText(const std::string& text) {
-    bool digit = false;
-    for (unsigned char c : text) {
-        if (std::isdigit(c)) digit = true;
-        else if (!std::strchr(" .,:-+%", c)) return false;  // a rate's '/' has no segment glyph
-    }
-    return digit;
-}
+bool FontTable::isCounterText(const std::string& text) { return engine::isCounterText(text); }
 
 std::optional<FontFace> FontTable::match(const std::string& pattern) {
     if (auto it = matches_.find(pattern); it != matches_.end()) return it->second;
@@ -141,9 +95,7 @@ std::vector<FontFace> FontTable::buildChain(const std::string& gameFont, bool co
     if (!shipped.empty() && looksLikeFontFile(shipped)) add(FontFace{shipped, 0, roleKey(gameFont)});
 
     const std::string key = roleKey(gameFont);
-    const Role* role = nullptr;
-    for (const Role& r : roles())
-        if (key == r.key) role = &r;
+    const FontRole* role = findFontRole(key);
     if (role) {
         const auto& faces = counter && !role->counterFaces.empty() ? role->counterFaces : role->faces;
         for (const char* p : faces) addPattern(p);
@@ -157,7 +109,7 @@ std::vector<FontFace> FontTable::buildChain(const std::string& gameFont, bool co
                                "Noto Sans CJK JP",
                                gameFont.c_str());
     }
-    for (const char* p : kFallbacks) addPattern(p);
+    for (const char* p : fallbackFontFaces()) addPattern(p);
     if (chain.empty()) engine::log("no usable font is installed (install fonts-noto-cjk); texts stay empty");
     return chain;
 }

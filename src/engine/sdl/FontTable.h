@@ -1,7 +1,5 @@
 #pragma once
-// The game names font files it does not ship ("fonts/Virgo-Regular.ttf", "kokumr_min.ttf").
-// Each name is resolved to installed faces that fit its role, found through fontconfig:
-// a seven-segment face for counter digits, a rounded face, CJK sans faces for Japanese.
+// The faces of the game's font roles (engine/render/FontRoles.h), found through fontconfig.
 // Every chain ends in CJK and Latin fallbacks, so no character is left without a glyph.
 #include <map>
 #include <optional>

@@ -22,7 +22,6 @@
 #include "engine/files/FileUtils.h"
 #include "engine/sdl/SdlAudioPlayer.h"
 #include "engine/sdl/SdlGraphics.h"
-#include "platform/NativeBridge.h"
 
 namespace engine::sdl {
 
@@ -333,14 +332,6 @@ bool readFile(const std::string& path, std::string* out) {
 
 }  // namespace
 
-Vec2 shakeOffset(double t, double length) {
-    constexpr double kPoints = 6;  // amplitude at the start: felt, not disorienting
-    if (length <= 0 || t < 0 || t >= length) return {0, 0};
-    const double k = 1.0 - t / length;
-    const double amp = kPoints * k * k;
-    return {static_cast<float>(amp * std::sin(t * 2 * M_PI * 21)), static_cast<float>(amp * 0.6 * std::cos(t * 2 * M_PI * 27))};
-}
-
 std::string findResourceRoot() {
     if (const char* env = std::getenv("PALMORA_RESOURCES"); env && *env) return env;
     char buf[PATH_MAX];
@@ -364,7 +355,7 @@ void defaultWindowSize(int usableWidth, int usableHeight, int* width, int* heigh
     *height = std::max(h, 128);
 }
 
-int runApplication(const RunOptions& opt, const AppFactory& makeApp) {
+int runApplication(const RunOptions& opt, const AppFactory& makeApp, const RunHooks& hooks) {
     if (opt.help) {
         std::fputs(runUsage().c_str(), stdout);
         return 0;
@@ -450,20 +441,14 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp) {
         if (opt.headless) {
             Clock::setManual(true);
             Clock::setUnixTime(static_cast<int64_t>(std::time(nullptr)));
-            if (!NativeBridge::hasCustomLauncher())
-                NativeBridge::setLauncher([](const std::vector<std::string>& argv) {
-                    engine::log("headless: not starting %s %s", argv.empty() ? "" : argv[0].c_str(),
-                                argv.size() > 1 ? argv[1].c_str() : "");
-                    return true;
-                });
         }
-        NativeBridge::setVibrateHandler([&s](int ms) { s.vibrate(ms); });
+        if (hooks.setVibrator) hooks.setVibrator([&s](int ms) { s.vibrate(ms); });
 
         s.director = Director::getInstance();
         s.director->setGraphicsBackend(&graphics);
         s.updateFrameSize();
 
-        engine::log("palmora %s: resources %s, saves %s", NativeBridge::getVersionName().c_str(), resources.c_str(),
+        engine::log("palmora %s: resources %s, saves %s", hooks.versionName.c_str(), resources.c_str(),
                     files->getWritablePath().c_str());
         std::unique_ptr<Application> app = makeApp ? makeApp() : nullptr;
         s.app = app.get();
@@ -494,7 +479,7 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp) {
             }
         }
 
-        NativeBridge::setVibrateHandler({});
+        if (hooks.setVibrator) hooks.setVibrator({});
         Director::reset();
         app.reset();
         setAudioPlayer(nullptr);

@@ -14,7 +14,7 @@
 #include "engine/base/Types.h"
 #include "engine/event/KeyCode.h"
 
-namespace engine::sdl {
+namespace engine {
 
 struct RunOptions {
     std::string dataDir;     // --data-dir: the writable directory (wins over $PALMORA_DATA_DIR)
@@ -56,4 +56,4 @@ Script parseScript(const std::string& text);
 // "SPACE", "KEY_SPACE", "a", "F1", "LEFT_ARROW" or "LEFT"; false when unknown.
 bool keyCodeFromName(const std::string& name, KeyCode* out);
 
-}  // namespace engine::sdl
+}  // namespace engine

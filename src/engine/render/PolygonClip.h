@@ -1,14 +1,15 @@
 #pragma once
-// Exact clipping of textured triangles to a polygon, done on the geometry itself.
-// SDL_Renderer has no stencil buffer, and its software renderer has no custom blend
-// modes to mask with, so a clip polygon is split into convex pieces and every triangle
-// is cut against them (Sutherland-Hodgman). Colour and texture coordinates are
+// Exact clipping of textured triangles to a polygon, done on the geometry itself, so every
+// backend cuts the same pixels. SDL_Renderer has no stencil buffer, and its software
+// renderer has no custom blend modes to mask with, so a clip polygon is split into convex
+// pieces and every triangle is cut against them (Sutherland-Hodgman). Colour and texture coordinates are
 // interpolated along cut edges, so a cut sprite looks exactly like a stencilled one.
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "engine/render/Renderer.h"
 
-namespace engine::sdl {
+namespace engine {
 
 // A vertex while it is being clipped: colour as floats so cuts interpolate smoothly.
 struct ClipVertex {
@@ -37,7 +38,12 @@ ClipRegion intersectRegions(const ClipRegion& a, const ClipRegion& b);
 void clipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
                   const ClipRegion& region, std::vector<ClipVertex>& out);
 
+// Cuts a mesh (indexed, or every three vertices a triangle) to the region and appends the
+// visible part as triangles; a triangle naming a vertex past the end is left out.
+void clipMesh(const Vertex* vertices, int vertexCount, const uint16_t* indices, int indexCount,
+              const ClipRegion& region, std::vector<ClipVertex>& out);
+
 // Area of a polygon, positive when counter-clockwise.
 float signedArea(const std::vector<Vec2>& polygon);
 
-}  // namespace engine::sdl
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/sdl/RunScript.h"
+#include "engine/base/RunScript.h"
 
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include <sstream>
 #include <utility>
 
-namespace engine::sdl {
+namespace engine {
 
 namespace {
 
@@ -224,4 +224,4 @@ Script parseScript(const std::string& text) {
     return script;
 }
 
-}  // namespace engine::sdl
+}  // namespace engine

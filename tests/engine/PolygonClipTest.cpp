@@ -1,4 +1,4 @@
-#include "engine/sdl/PolygonClip.h"
+#include "engine/render/PolygonClip.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "ui/RoundedBoxSprite.h"
 
 using engine::Vec2;
-using namespace engine::sdl;
+using namespace engine;
 
 namespace {
 

@@ -1,0 +1,37 @@
+# cmake -P: the page, web fonts, icons and service worker around the program in SITE.
+set(page "${SOURCE}/src/app/web")
+foreach(f index.html page.js style.css manifest.webmanifest)
+  file(COPY_FILE "${page}/${f}" "${SITE}/${f}" ONLY_IF_DIFFERENT)
+endforeach()
+
+# The counter's faces, from Debian's font packages; Japanese comes from the system's fonts.
+file(MAKE_DIRECTORY "${SITE}/fonts" "${SITE}/icons")
+foreach(font dseg/DSEG7Classic-Bold.ttf dseg/DSEG14Classic-Bold.ttf dejavu/DejaVuSansCondensed-Bold.ttf)
+  get_filename_component(name "${font}" NAME)
+  if(NOT EXISTS "/usr/share/fonts/truetype/${font}")
+    message(FATAL_ERROR "/usr/share/fonts/truetype/${font} is missing: run scripts/install-deps.sh")
+  endif()
+  file(COPY_FILE "/usr/share/fonts/truetype/${font}" "${SITE}/fonts/${name}" ONLY_IF_DIFFERENT)
+endforeach()
+file(COPY_FILE "${NATIVE}/img/Icon/Icon_PALMORA.png" "${SITE}/icons/icon-256.png" ONLY_IF_DIFFERENT)
+
+# The service worker caches every file of the site; its name of the cache changes with
+# their contents, so a new build replaces the old cache at the next visit.
+file(GLOB_RECURSE files RELATIVE "${SITE}" "${SITE}/*")
+list(REMOVE_ITEM files sw.js)
+list(SORT files)
+set(hashes "")
+set(entries "")
+foreach(f ${files})
+  file(SHA256 "${SITE}/${f}" h)
+  string(APPEND hashes "${f} ${h}\n")
+  string(APPEND entries "  './${f}',\n")
+endforeach()
+string(SHA256 version "${hashes}")
+string(SUBSTRING "${version}" 0 16 version)
+file(READ "${page}/sw.js" sw)
+string(REPLACE "@CACHE_VERSION@" "${VERSION}-${version}" sw "${sw}")
+string(REPLACE "  @FILES@\n" "${entries}" sw "${sw}")
+file(WRITE "${SITE}/sw.js.new" "${sw}")
+file(COPY_FILE "${SITE}/sw.js.new" "${SITE}/sw.js" ONLY_IF_DIFFERENT)
+file(REMOVE "${SITE}/sw.js.new")

@@ -1,0 +1,315 @@
+// The web build in Debian's headless Chromium, driven as a player would drive it.
+//   node tests/web/run.mjs build-web/site
+// Prints one line per case and closes with "N passed, N failed"; exits non-zero on a failure.
+// WEBTEST_SHOTS=DIR keeps the two play-screen frames the probes compare.
+import fs from 'node:fs';
+import path from 'node:path';
+import {
+  BLANK, MOUNT, POINTS, PROFILES, STORES, desktopPlayScript, enterPlay, launch,
+  newPage, probeImages, readStore, runDesktop, setVisibility, sleep, state, startServer, tap,
+  touchHold, until, waitForTitle, waitGameSeconds, writeStoreFile,
+} from './lib.mjs';
+
+const site = path.resolve(process.argv[2] || 'build-web/site');
+const SEED = 3;
+const results = [];
+
+async function check(name, fn) {
+  const t0 = Date.now();
+  try {
+    const note = await fn();
+    results.push(true);
+    console.log(`ok   ${name}${note ? ` (${note})` : ''} [${((Date.now() - t0) / 1000).toFixed(1)} s]`);
+  } catch (e) {
+    results.push(false);
+    console.log(`FAIL ${name}: ${e && e.message ? e.message : e}`);
+  }
+}
+
+function assert(cond, msg) {
+  if (!cond) throw new Error(msg);
+}
+
+const gamesOf = (s) => Number(s && s.games);
+const bonusesOf = (s) => Number(s && s.big) + Number(s && s.reg);
+// A won bonus waits in the line-up until the three reels are stopped on it.
+const bonusWon = (s) => !!s && s.bonusState === 'LineUp';
+
+// Design-space boxes (y down, 768-wide layout) of elements that stand still on the play
+// screen: the name plate, the counter, the lever and its label, the data tab, the sides.
+const PROBES = [
+  { name: 'name plate', box: [200, 14, 368, 60], text: true },
+  { name: 'counter START digits', box: [300, 140, 168, 104], text: true },
+  { name: 'BIG panel', box: [110, 124, 180, 64], text: true },
+  { name: 'REG panel', box: [478, 124, 180, 64], text: true },
+  { name: 'data tab', box: [300, 262, 168, 32], text: true },
+  { name: 'lever label', box: [320, 604, 128, 32], text: true },
+  { name: 'lever knob', box: [350, 700, 68, 60] },
+  { name: 'lower panel', box: [130, 920, 140, 60] },
+  { name: 'reel window left', box: [112, 600, 160, 90] },
+];
+
+async function gotoGame(page, base, query = `?seed=${SEED}`) {
+  await page.goto(`${base}/${query}`, { waitUntil: 'domcontentloaded', timeout: 60000 });
+}
+
+async function storeFromBlank(browser, base) {
+  const p = await browser.newPage();
+  try {
+    await p.goto(base + BLANK);
+    return await readStore(p);
+  } finally {
+    await p.close();
+  }
+}
+
+async function waitForStores(browser, base, pred = () => true) {
+  return until('the five stores in IndexedDB', async () => {
+    const st = await storeFromBlank(browser, base);
+    const ok = STORES.every((n) => typeof st[`${MOUNT}/${n}.plist`] === 'string' &&
+      st[`${MOUNT}/${n}.plist`].includes('<plist'));
+    return ok && pred(st) ? st : null;
+  }, { timeout: 20000, every: 500 });
+}
+
+async function main() {
+  if (!fs.existsSync(path.join(site, 'index.html'))) {
+    console.log(`FAIL the site: ${site}/index.html not found (make web)`);
+    results.push(false);
+    return;
+  }
+  const server = await startServer(site);
+  const base = server.url;
+  try {
+    await mainFlow(base);
+    await phoneFlow(base);
+    await damagedSaveFlow(base);
+    await missingDataFlow(base, server);
+  } finally {
+    await server.close();
+  }
+}
+
+async function mainFlow(base) {
+  const { browser, close } = await launch();
+  try {
+    const page = await newPage(browser, PROFILES.desktop);
+    let playShot = null;
+    let before = null;
+    await check('the page loads with its canvas, loading screen and error box', async () => {
+      const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+      for (const id of ['game', 'loading', 'error']) assert(new RegExp(`id=["']${id}["']`).test(html), `index.html has no #${id}`);
+      await gotoGame(page, base);
+      await page.waitForSelector('#game', { timeout: 30000 });
+      await page.waitForFunction(() => !!window.palmora, { timeout: 60000 });
+    });
+    await check('the title shows', async () => {
+      const t = await waitForTitle(page);
+      assert(page.errors.length === 0, `page errors: ${page.errors.join(' | ')}`);
+      return `first title frame ${Math.round(t)} ms after load`;
+    });
+    await check('START and the setting selection lead to the play screen (touch)', async () => {
+      await enterPlay(page);
+      const s = await state(page);
+      await waitGameSeconds(page, 0.5);
+      const el = await page.$('#game');
+      playShot = await el.screenshot({ encoding: 'base64' });
+      return `scene ${s.scene}, ${s.games} games`;
+    });
+    await check('the play screen draws what the desktop build draws', async () => {
+      assert(playShot, 'no play screen frame from the browser');
+      const run = runDesktop(desktopPlayScript(['at 10 shot play.png', 'at 10.2 quit']), { seed: SEED });
+      const desk = fs.readFileSync(path.join(run.dir, 'play.png')).toString('base64');
+      fs.rmSync(run.dir, { recursive: true, force: true });
+      if (process.env.WEBTEST_SHOTS) {
+        fs.mkdirSync(process.env.WEBTEST_SHOTS, { recursive: true });
+        fs.writeFileSync(path.join(process.env.WEBTEST_SHOTS, 'play-web.png'), Buffer.from(playShot, 'base64'));
+        fs.writeFileSync(path.join(process.env.WEBTEST_SHOTS, 'play-desktop.png'), Buffer.from(desk, 'base64'));
+      }
+      const [web, nat] = await probeImages(browser, [playShot, desk], PROBES.map((p) => p.box));
+      const bad = [];
+      PROBES.forEach((p, i) => {
+        const d = Math.max(...web[i].rgb.map((v, k) => Math.abs(v - nat[i].rgb[k])));
+        if (d > 40) bad.push(`${p.name}: colour differs by ${d.toFixed(0)}`);
+        if (p.text && web[i].spread < 0.4 * nat[i].spread) {
+          bad.push(`${p.name}: detail ${web[i].spread.toFixed(1)} against ${nat[i].spread.toFixed(1)} (text missing?)`);
+        }
+      });
+      assert(bad.length === 0, bad.join('; '));
+      return `${PROBES.length} probes`;
+    });
+    await check('holding the lever by touch plays games', async () => {
+      const g0 = gamesOf(await state(page));
+      const h = await touchHold(page, POINTS.lever);
+      try {
+        await until('the game count to rise', async () => gamesOf(await state(page)) >= g0 + 5, { timeout: 30000 });
+      } finally {
+        await h.end();
+      }
+      return `${g0} -> ${gamesOf(await state(page))} games`;
+    });
+    await check('the hidden page leaves the five stores in IndexedDB', async () => {
+      await waitGameSeconds(page, 1.0);
+      await setVisibility(page, true);
+      // hidden, the frame loop stands: these are the counts the stores hold
+      before = await state(page);
+      const st = await waitForStores(browser, base);
+      const playing = st[`${MOUNT}/File_Playing_Data.plist`];
+      assert(new RegExp(`<key>Total_Num</key>\\s*<integer>${before.games}</integer>`).test(playing),
+        `File_Playing_Data.plist does not hold the ${before.games} games played`);
+      return Object.keys(st).filter((k) => k.endsWith('.plist')).map((k) => k.slice(MOUNT.length + 1)).join(', ');
+    });
+    await check('a reload resumes the visit with its counts', async () => {
+      assert(before, 'no state from before the reload');
+      await page.reload({ waitUntil: 'domcontentloaded' });
+      await waitForTitle(page);
+      await enterPlay(page);
+      const s = await state(page);
+      assert(gamesOf(s) === gamesOf(before), `games ${s.games} after the reload, ${before.games} before`);
+      assert(Number(s.big) === Number(before.big) && Number(s.reg) === Number(before.reg),
+        `BIG/REG ${s.big}/${s.reg} after the reload, ${before.big}/${before.reg} before`);
+      return `${s.games} games, BIG ${s.big}, REG ${s.reg}`;
+    });
+    await check(`a seeded run wins a bonus and the three stops line it up (seed ${SEED})`, async () => {
+      let s = await state(page);
+      if (!bonusWon(s)) {
+        const h = await touchHold(page, POINTS.lever);
+        try {
+          s = await until('a bonus', async () => { const x = await state(page); return bonusWon(x) ? x : null; },
+            { timeout: 240000, every: 100 });
+        } finally {
+          await h.end();
+        }
+      }
+      const wonAt = gamesOf(s);
+      await waitGameSeconds(page, 1.0);
+      const waiting = await state(page);
+      assert(bonusWon(waiting), `the line-up ended by itself (${waiting.bonusState})`);
+      for (const p of POINTS.stops) {
+        await tap(page, p);
+        await waitGameSeconds(page, 0.4);
+      }
+      const after = await until('the bonus to start', async () => {
+        const x = await state(page);
+        return !bonusWon(x) && x.bonusState !== 'none' ? x : null;
+      }, { timeout: 20000 });
+      assert(bonusesOf(after) >= 1, `BIG ${after.big} REG ${after.reg} after the bonus`);
+      return `bonus at game ${wonAt}, then ${after.bonusState}, BIG ${after.big}, REG ${after.reg}`;
+    });
+  } finally {
+    await close();
+  }
+}
+
+async function phoneFlow(base) {
+  const { browser, close } = await launch();
+  try {
+    await check('phone profile (390x844 at 3x, touch only): title, play, lever', async () => {
+      const page = await newPage(browser, PROFILES.phone);
+      await gotoGame(page, base);
+      await waitForTitle(page);
+      const size = await page.evaluate(() => {
+        const c = document.getElementById('game');
+        return { w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight, dpr: devicePixelRatio,
+          sx: document.scrollingElement.scrollWidth, sy: document.scrollingElement.scrollHeight };
+      });
+      assert(size.dpr === 3, `devicePixelRatio ${size.dpr}`);
+      assert(size.w >= size.cw * 2, `canvas ${size.w}x${size.h} for ${size.cw}x${size.ch} CSS pixels: not sharp at 3x`);
+      assert(size.sx <= 390 && size.sy <= 844, `the page scrolls (${size.sx}x${size.sy})`);
+      await enterPlay(page);
+      const g0 = gamesOf(await state(page));
+      const h = await touchHold(page, POINTS.lever);
+      try {
+        await until('the game count to rise', async () => gamesOf(await state(page)) >= g0 + 5, { timeout: 30000 });
+      } finally {
+        await h.end();
+      }
+      assert(page.errors.length === 0, `page errors: ${page.errors.join(' | ')}`);
+      return `canvas ${size.w}x${size.h}, ${gamesOf(await state(page))} games`;
+    });
+  } finally {
+    await close();
+  }
+}
+
+async function damagedSaveFlow(base) {
+  const { browser, close } = await launch();
+  const DAMAGED = '<?xml version="1.0"?><plist version="1.0"><dict><key>Game_Num</key><integ';
+  try {
+    await check('a damaged save in the browser store is kept as .corrupt and the game starts fresh', async () => {
+      let page = await newPage(browser, PROFILES.desktop);
+      await gotoGame(page, base);
+      await waitForTitle(page);
+      await enterPlay(page);
+      const h = await touchHold(page, POINTS.lever);
+      await until('a few games', async () => gamesOf(await state(page)) >= 5, { timeout: 30000 });
+      await h.end();
+      await waitGameSeconds(page, 0.5);
+      const played = gamesOf(await state(page));
+      await setVisibility(page, true);
+      await waitForStores(browser, base);
+      await page.close();
+
+      const blank = await browser.newPage();
+      await blank.goto(base + BLANK);
+      await writeStoreFile(blank, `${MOUNT}/File_Playing_Data.plist`, DAMAGED);
+      await blank.close();
+
+      page = await newPage(browser, PROFILES.desktop);
+      await gotoGame(page, base);
+      await waitForTitle(page);
+      await enterPlay(page);
+      const s = await state(page);
+      assert(gamesOf(s) === 0, `${s.games} games after the damaged save (${played} before): not a fresh start`);
+      await setVisibility(page, true);
+      const st = await until('the .corrupt copy in IndexedDB', async () => {
+        const x = await storeFromBlank(browser, base);
+        return x[`${MOUNT}/File_Playing_Data.plist.corrupt`] != null ? x : null;
+      }, { timeout: 20000, every: 500 });
+      assert(st[`${MOUNT}/File_Playing_Data.plist.corrupt`] === DAMAGED, 'the .corrupt copy is not the damaged file');
+      assert(/<plist/.test(st[`${MOUNT}/File_Playing_Data.plist`] || '') &&
+        st[`${MOUNT}/File_Playing_Data.plist`] !== DAMAGED, 'no fresh File_Playing_Data.plist beside it');
+      assert(page.errors.length === 0, `page errors: ${page.errors.join(' | ')}`);
+      return `${played} games before, fresh after`;
+    });
+  } finally {
+    await close();
+  }
+}
+
+async function missingDataFlow(base, server) {
+  const { browser, close } = await launch();
+  server.blocked.add('/palmora.data');
+  try {
+    await check('a missing data package gives a readable message in #error', async () => {
+      const page = await newPage(browser, PROFILES.desktop);
+      await gotoGame(page, base);
+      const text = await until('the error box', async () => page.evaluate(() => {
+        const e = document.getElementById('error');
+        if (!e) return null;
+        const st = getComputedStyle(e);
+        const shown = st.display !== 'none' && st.visibility !== 'hidden' && e.getClientRects().length > 0;
+        const t = (e.innerText || '').trim();
+        return shown && t.length > 0 ? t : null;
+      }), { timeout: 60000, every: 250 });
+      assert(text.length >= 10, `message too short: "${text}"`);
+      const title = await page.evaluate(() => window.palmora && window.palmora.titleShownAt);
+      assert(title == null, 'the title showed without its data');
+      return `"${text.replace(/\s+/g, ' ').slice(0, 90)}"`;
+    });
+  } finally {
+    server.blocked.delete('/palmora.data');
+    await close();
+  }
+}
+
+try {
+  await main();
+} catch (e) {
+  console.log(`FAIL the harness: ${e && e.stack ? e.stack : e}`);
+  results.push(false);
+}
+const passed = results.filter(Boolean).length;
+const failed = results.length - passed;
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 && passed > 0 ? 0 : 1);
