@@ -55,6 +55,7 @@ bool GameApp::applicationDidFinishLaunching() {
 void GameApp::applicationDidEnterBackground() {
     Director::getInstance()->stopAnimation();
     AudioManager::getInstance()->pauseBgm(0);
+    datastore::SavePoint set;
     CoinLog::getIns()->Save();
     HistoryData::getIns()->Save();
     MissionData::getIns()->Save();
