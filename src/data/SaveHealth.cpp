@@ -25,6 +25,10 @@ void reportUnreadable(const std::string& fileName) {
     if (std::find(u.begin(), u.end(), fileName) == u.end()) u.push_back(fileName);
 }
 
-void resetSaveHealthForTesting() { health() = SaveHealth{}; }
+void resetSaveHealthForTesting() {
+    const int session = health().session;
+    health() = SaveHealth{};
+    health().session = session + 1;
+}
 
 }  // namespace datastore

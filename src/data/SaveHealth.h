@@ -13,6 +13,7 @@ struct SaveHealth {
     // Save files that are there but could not be read; they are left as they are and
     // their stores are not saved over them this session.
     std::vector<std::string> unreadable;
+    int session = 0;  // a new number after each reset, for whoever keeps state beside this
 };
 
 const SaveHealth& saveHealth();

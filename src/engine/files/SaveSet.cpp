@@ -107,6 +107,20 @@ bool parseJournal(const std::string& text, std::vector<Entry>& entries) {
     return false;  // no end line: not a journal this code wrote whole
 }
 
+// Only what this code writes is acted on: a temporary beside its target, and removals
+// inside the journal's own directory. A hand-made journal cannot move or delete elsewhere.
+bool plausible(const std::vector<Entry>& entries, const std::string& dir) {
+    for (const auto& e : entries) {
+        if (e.temp.empty()) {
+            if (withSlash(dirOf(e.target)) != dir || e.target.find("/../") != std::string::npos) return false;
+        } else if (e.temp.compare(0, e.target.size() + 5, e.target + ".tmp.") != 0 ||
+                   !isTempName(fs::path(e.temp).filename().string())) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void apply(const std::vector<Entry>& entries) {
     std::set<std::string> dirs;
     for (const auto& e : entries) {
@@ -260,7 +274,7 @@ void recover(const std::string& rawDir, const std::vector<std::string>& extraTar
     std::string text;
     if (readWhole(journal, text)) {
         std::vector<Entry> entries;
-        if (parseJournal(text, entries)) {
+        if (parseJournal(text, entries) && plausible(entries, dir)) {
             log("save set: finishing a save that was interrupted (%zu files)", entries.size());
             apply(entries);
         } else {
