@@ -1,5 +1,5 @@
 # Everything starts here: `make play` and `make test` install what is missing first.
-.PHONY: deps configure build test play sim test-asan contact-sheet clean
+.PHONY: deps configure build test play sim test-asan contact-sheet clean fuzz
 
 PRESET ?= default
 BUILD_DIR := build
@@ -33,3 +33,10 @@ contact-sheet: build
 
 clean:
 	@rm -rf build build-asan build-dev
+
+# --- fuzzing: every libFuzzer target for FUZZ_SECONDS each (clang, ASan + UBSan) ---
+FUZZ_SECONDS ?= 180
+fuzz: build
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz
+	@bash tools/fuzz/fuzz.sh build-fuzz $(BUILD_DIR) $(FUZZ_SECONDS)
