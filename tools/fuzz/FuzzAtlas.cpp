@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
 

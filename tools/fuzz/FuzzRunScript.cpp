@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "engine/sdl/RunScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

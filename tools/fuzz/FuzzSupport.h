@@ -10,12 +10,14 @@
 
 namespace fuzzsupport {
 
+// Log lines by the thousand a second would drown the fuzzer's own output.
+inline const bool kQuiet = (engine::setLogEcho(false), true);
+
 inline const std::string& scratchDir() {
     static const std::string dir = [] {
         const char* base = std::getenv("TMPDIR");
         std::string tmpl = std::string(base && *base ? base : "/tmp") + "/palmora-fuzz-XXXXXX";
         const char* made = ::mkdtemp(tmpl.data());
-        engine::setLogSink([](const std::string&, bool) {});  // thousands of lines a second otherwise
         return std::string(made ? made : "/tmp") + "/";
     }();
     return dir;
