@@ -24,6 +24,8 @@ struct Shown {
     bool worksAgain = false;
     size_t unreadable = 0;
     int successesAtFailure = 0;
+    SaveNotice::Kind current = SaveNotice::Kind::SaveFailed;
+    float left = 0;  // seconds the current notice still has to show
 };
 Shown& shown() {
     static Shown s;
@@ -41,13 +43,13 @@ const char* SaveNotice::textFor(Kind kind) {
     return "";
 }
 
-std::unique_ptr<SaveNotice> SaveNotice::create(Kind kind) {
+std::unique_ptr<SaveNotice> SaveNotice::create(Kind kind, float holdSeconds) {
     auto n = std::make_unique<SaveNotice>();
-    n->init(kind);
+    n->init(kind, holdSeconds);
     return n;
 }
 
-bool SaveNotice::init(Kind kind) {
+bool SaveNotice::init(Kind kind, float holdSeconds) {
     kind_ = kind;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     setContentSize(win);
@@ -66,7 +68,7 @@ bool SaveNotice::init(Kind kind) {
     label->setPosition(kBoxWidth / 2, kBoxHeight / 2);
     label_ = box_->addChild(std::move(label));
 
-    runAction(engine::Sequence::create(engine::FadeTo::create(kFadeSeconds, 255), engine::DelayTime::create(kShowSeconds),
+    runAction(engine::Sequence::create(engine::FadeTo::create(kFadeSeconds, 255), engine::DelayTime::create(holdSeconds),
                                        engine::FadeTo::create(kFadeSeconds, 0), engine::RemoveSelf::create()));
     return true;
 }
@@ -75,15 +77,22 @@ void SaveNotice::watch() {
     auto* scheduler = engine::Director::getInstance()->getScheduler();
     static const int target = 0;
     scheduler->unschedule(kWatchKey, &target);
-    scheduler->schedule([](float) { check(); }, &target, 0.0f, false, kWatchKey);
+    scheduler->schedule([](float dt) { check(dt); }, &target, 0.0f, false, kWatchKey);
 }
 
-void SaveNotice::check() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene || scene->getChildByName(kName)) return;  // one at a time; the next waits
+void SaveNotice::check(float dt) {
     const datastore::SaveHealth& h = datastore::saveHealth();
     Shown& s = shown();
     if (s.session != h.session) s = Shown{h.session};
+    s.left -= dt;
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || scene->isTransition()) return;
+    if (scene->getChildByName(kName)) return;  // one at a time; the next waits
+    if (s.left > kFadeSeconds) {
+        // The screen changed under the notice: it stays for the rest of its time.
+        scene->addChild(create(s.current, s.left - kFadeSeconds), INT_MAX, kName);
+        return;
+    }
     Kind kind;
     if (h.unreadable.size() > s.unreadable) {
         s.unreadable = h.unreadable.size();
@@ -99,5 +108,7 @@ void SaveNotice::check() {
         return;
     }
     // Above everything, the saving overlay included.
+    s.current = kind;
+    s.left = kShowSeconds + 2 * kFadeSeconds;
     scene->addChild(create(kind), INT_MAX, kName);
 }

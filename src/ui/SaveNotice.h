@@ -22,18 +22,21 @@ public:
     static constexpr float kBoxHeight = 132;
     static constexpr uint8_t kBoxOpacity = 200;
 
-    static std::unique_ptr<SaveNotice> create(Kind kind);
+    // holdSeconds: how long it stays before fading out (a notice carried over to a new
+    // screen keeps only what was left of its time).
+    static std::unique_ptr<SaveNotice> create(Kind kind, float holdSeconds = kShowSeconds);
     static const char* textFor(Kind kind);
 
-    bool init(Kind kind);
+    bool init(Kind kind, float holdSeconds = kShowSeconds);
     Kind getKind() const { return kind_; }
     engine::LayerColor* getBox() const { return box_; }
     engine::Label* getLabel() const { return label_; }
 
     // Checks every frame from now on; safe to call again.
     static void watch();
-    // One check: shows the notice that is due over the running scene, if any.
-    static void check();
+    // One check, dt seconds after the last: shows the notice that is due over the running
+    // scene, or carries the one showing over to a screen that has just replaced its own.
+    static void check(float dt = 0);
 
 private:
     Kind kind_ = Kind::SaveFailed;

@@ -36,8 +36,10 @@ TEST_F(SaveNoticeTest, FirstFailedSaveOfTheSessionAndSavingAgainAreShownOnce) {
     driver->advance(0.1f);
     EXPECT_TRUE(says("データを保存できませんでした")) << noticeText();
 
-    driver->advance(SplashScene::kShowTime + 5.0f);
+    driver->advance(SplashScene::kShowTime + 0.8f);  // the title replaced the splash
     ASSERT_NE(title(), nullptr);
+    EXPECT_TRUE(says("データを保存できませんでした")) << "carried over to the title";
+    driver->advance(4.0f);
     EXPECT_EQ(driver->find("SaveNotice"), nullptr);  // gone, and the game plays on
     driver->enterBackground();                        // fails again: not shown again
     driver->enterForeground();
