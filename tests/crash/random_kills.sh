@@ -12,6 +12,7 @@ trap 'rm -rf "$work"' EXIT
 
 lane() {  # lane N COUNT: one data folder killed COUNT times
     local dir=$work/lane$1 count=$2 prev_settled=0 prev_visits=0 prev_settei=0 bad=0 i
+    local finished=0 strays=0
     mkdir -p "$dir"
     for ((i = 0; i < count; i++)); do
         "$child" "$dir" day $((RANDOM * 32768 + RANDOM)) 2>/dev/null &
@@ -20,7 +21,9 @@ lane() {  # lane N COUNT: one data folder killed COUNT times
         kill -9 $pid 2>/dev/null
         wait $pid 2>/dev/null
         local line
-        line=$("$child" "$dir" check 0 2>/dev/null)
+        line=$("$child" "$dir" check 0 2>"$dir.err")
+        grep -q "finishing a save" "$dir.err" && finished=$((finished + 1))
+        grep -q "temporary file left behind" "$dir.err" && strays=$((strays + 1))
         read -r verdict settled visits settei <<<"$line"
         if [ "$verdict" != ok ]; then
             echo "lane $1 kill $i: $line"; bad=$((bad + 1)); continue
@@ -32,7 +35,8 @@ lane() {  # lane N COUNT: one data folder killed COUNT times
         fi
         prev_settled=$settled prev_visits=$visits prev_settei=$settei
     done
-    echo "lane $1: $count kills, $bad inconsistent, $prev_visits visits, $prev_settled settled games"
+    echo "lane $1: $count kills, $bad inconsistent; start-up finished $finished interrupted sets and" \
+         "cleared temporaries after $strays; $prev_visits visits, $prev_settled settled games"
 }
 
 per=$(((kills + parallel - 1) / parallel))

@@ -105,13 +105,16 @@ TEST_F(SaveCrashTest, EveryInjectedPointLeavesTheFilesConsistentAsASet) {
             // Whole or nothing: the files are the set before the step, or the set after it.
             // A kill before a first store's file exists leaves first-run files in their place.
             const bool asBefore = before.empty() ? b.totalNum == 0 && b.allGame == 0 : now == before;
-            EXPECT_TRUE(asBefore || now == after);
+            const bool done = now == after;
+            EXPECT_TRUE(asBefore || done);
             // The books across the files.
             const bool settled = step == std::string("settle") && b.settei == 0;
             EXPECT_EQ(b.allGame, b.totalNum + (settled ? pre.totalNum : 0));
             EXPECT_EQ(b.medal, b.payOut - 3 * b.totalNum);
-            EXPECT_EQ(b.keihin, settled ? post.keihin : pre.keihin);
-            EXPECT_EQ(b.totalShushi, settled ? post.totalShushi : pre.totalShushi);
+            // Prizes (settlement, missions) and the money total: wholly booked or not at all.
+            EXPECT_EQ(b.keihin, done ? post.keihin : pre.keihin);
+            EXPECT_EQ(b.totalShushi, done ? post.totalShushi : pre.totalShushi);
+            if (step == std::string("settle")) EXPECT_EQ(settled, done);
             if (settled) EXPECT_EQ(b.coinLog, std::vector<int>{0});
             if (!settled && step == std::string("settle")) EXPECT_EQ(b.coinLog, pre.coinLog);
         }
