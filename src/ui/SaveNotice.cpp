@@ -8,12 +8,10 @@
 #include "engine/base/Scheduler.h"
 #include "engine/node/Label.h"
 #include "engine/node/Scene.h"
+#include "ui/NormalIndicator.h"
 
 namespace {
 
-constexpr const char* kFont = "OmePlus-mid_min.ttf";
-constexpr float kFontSize = 40;
-constexpr float kLabelScale = 0.5f;
 constexpr float kTopMargin = 96;  // clear of the counter's top edge
 constexpr const char* kWatchKey = "SaveNotice.watch";
 
@@ -60,11 +58,7 @@ bool SaveNotice::init(Kind kind, float holdSeconds) {
     box_->setCascadeOpacityEnabled(true);
     box_->setPosition((win.width - kBoxWidth) / 2, win.height - kTopMargin - kBoxHeight);
 
-    auto label = engine::Label::createWithTTF(textFor(kind), kFont, kFontSize, engine::Size::ZERO,
-                                              engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
-    label->setScale(kLabelScale);
-    label->setTextColor(engine::Color4B{255, 255, 255, 220});
-    label->setAnchorPoint({0.5f, 0.5f});
+    auto label = NormalIndicator::createLabel(textFor(kind));
     label->setPosition(kBoxWidth / 2, kBoxHeight / 2);
     label_ = box_->addChild(std::move(label));
 
