@@ -1,5 +1,5 @@
 # Everything starts here: `make play` and `make test` install what is missing first.
-.PHONY: deps configure build test play sim test-asan contact-sheet clean web web-serve test-web
+.PHONY: deps configure build test play sim test-asan contact-sheet clean web web-serve test-web fuzz
 
 PRESET ?= default
 BUILD_DIR := build
@@ -33,7 +33,7 @@ contact-sheet: build
 	@echo "contact sheets in $(BUILD_DIR)/contact-sheets"
 
 clean:
-	@rm -rf build build-asan build-dev build-web
+	@rm -rf build build-asan build-dev build-web build-fuzz
 
 # --- the browser build: build-web/site ---------------------------------------------------
 # Its resources come from the native asset generator, built first.
@@ -51,3 +51,10 @@ web-serve: web
 test-web: web
 	@ctest --preset web
 	@if [ -f tests/web/run.mjs ]; then node tests/web/run.mjs build-web/site; fi
+
+# --- fuzzing: every libFuzzer target for FUZZ_SECONDS each (clang, ASan + UBSan) ---
+FUZZ_SECONDS ?= 180
+fuzz: build
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz
+	@bash tools/fuzz/fuzz.sh build-fuzz $(BUILD_DIR) $(FUZZ_SECONDS)

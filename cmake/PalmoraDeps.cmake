@@ -11,6 +11,9 @@ find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
 add_library(RapidJSON INTERFACE)
 target_include_directories(RapidJSON INTERFACE ${RAPIDJSON_INCLUDE_DIR})
 
+# The audio list reader (clean under ASan and UBSan).
+find_package(nlohmann_json 3.10 REQUIRED)
+
 if(PALMORA_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

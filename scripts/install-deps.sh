@@ -10,6 +10,7 @@ PACKAGES=(
   # libraries the game links
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libpugixml-dev rapidjson-dev libfontconfig-dev
+  nlohmann-json3-dev
   # asset generator
   libcairo2-dev libpango1.0-dev espeak-ng sox
   # fonts the game resolves through fontconfig

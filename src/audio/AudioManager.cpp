@@ -5,8 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+#include <nlohmann/json.hpp>
 
 #include "data/Vol.h"
 #include "engine/Log.h"
@@ -37,9 +36,9 @@ const std::vector<std::string>& platformExtensions() {
 }
 
 // A list-file number as a float; out-of-range values are clamped rather than overflowing.
-float toFloat(const rapidjson::Value& v) {
-    if (!v.IsNumber()) return 0.0f;
-    double d = v.GetDouble();
+float toFloat(const nlohmann::json& v) {
+    if (!v.is_number()) return 0.0f;
+    double d = v.get<double>();
     if (std::isnan(d)) return 0.0f;
     return static_cast<float>(std::clamp(d, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
@@ -77,15 +76,14 @@ bool AudioManager::readAudioListFile(const std::string& fileName) {
                     fileName.c_str());
         return false;
     }
-    // Iterative parsing keeps a deeply nested document from overflowing the stack.
-    rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
-    if (doc.HasParseError()) {
-        engine::log("AudioManager: audio list '%s' is not valid JSON (%s at byte %zu); nothing changed",
-                    fileName.c_str(), rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset());
+    // nlohmann's parser keeps its own stack (deep nesting cannot overflow ours) and checks
+    // UTF-8; it replaced a reader whose internal stack tripped UBSan on every parse.
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) {
+        engine::log("AudioManager: audio list '%s' is not valid JSON; nothing changed", fileName.c_str());
         return false;
     }
-    if (!doc.IsObject()) {
+    if (!doc.is_object()) {
         engine::log("AudioManager: audio list '%s' must hold an object at its root; nothing changed",
                     fileName.c_str());
         return false;
@@ -95,33 +93,24 @@ bool AudioManager::readAudioListFile(const std::string& fileName) {
     std::map<std::string, BgmLoopParams> loops;
     std::map<std::string, std::string> se;
 
-    // Duplicate names: the later member wins, as plain assignment gives.
-    for (auto m = doc.MemberBegin(); m != doc.MemberEnd(); ++m) {
-        const std::string group(m->name.GetString(), m->name.GetStringLength());
-        if (group != "BGM" || !m->value.IsObject()) continue;
-        for (auto e = m->value.MemberBegin(); e != m->value.MemberEnd(); ++e) {
-            const std::string key(e->name.GetString(), e->name.GetStringLength());
-            const rapidjson::Value& v = e->value;
-            if (v.IsString()) {
-                bgm[key] = std::string(v.GetString(), v.GetStringLength());
+    // Duplicate names: the later member wins (the parser keeps the last one).
+    if (auto g = doc.find("BGM"); g != doc.end() && g->is_object()) {
+        for (const auto& [key, v] : g->items()) {
+            if (v.is_string()) {
+                bgm[key] = v.get<std::string>();
                 loops.erase(key);
-            } else if (v.IsArray() && !v.Empty() && v[0].IsString()) {
-                bgm[key] = std::string(v[0].GetString(), v[0].GetStringLength());
+            } else if (v.is_array() && !v.empty() && v[0].is_string()) {
+                bgm[key] = v[0].get<std::string>();
                 BgmLoopParams p{0.0f, 0.0f};
-                if (v.Size() > 1) p.first = toFloat(v[1]);
-                if (v.Size() > 2) p.second = toFloat(v[2]);
+                if (v.size() > 1) p.first = toFloat(v[1]);
+                if (v.size() > 2) p.second = toFloat(v[2]);
                 loops[key] = p;
             }
         }
     }
-    for (auto m = doc.MemberBegin(); m != doc.MemberEnd(); ++m) {
-        const std::string group(m->name.GetString(), m->name.GetStringLength());
-        if (group != "SE" || !m->value.IsObject()) continue;
-        for (auto e = m->value.MemberBegin(); e != m->value.MemberEnd(); ++e) {
-            if (!e->value.IsString()) continue;
-            se[std::string(e->name.GetString(), e->name.GetStringLength())] =
-                std::string(e->value.GetString(), e->value.GetStringLength());
-        }
+    if (auto g = doc.find("SE"); g != doc.end() && g->is_object()) {
+        for (const auto& [key, v] : g->items())
+            if (v.is_string()) se[key] = v.get<std::string>();
     }
 
     bgmList_ = std::move(bgm);

@@ -49,8 +49,9 @@ void CoinLog::Save() {
 // the inline books of every game.
 void CoinLog::setLog(int medal) { log_.push_back(medal); }
 
+// The new file replaces the old one in a single step: deleting first would leave no medal
+// log at all if the process ended in between.
 void CoinLog::Reset() {
     log_.clear();
-    file_.remove();
     CreateNewData();
 }

@@ -79,6 +79,6 @@ void HistoryData::setMinSamai(int n) {
 void HistoryData::saveLoginDay() {
     // The game's clock, the one the daily check reads, so a hand-set clock stamps its own day.
     LoginDay = static_cast<int>(platform::nowSeconds());
-    ++AllLoginDays;
+    datastore::satAdd(AllLoginDays, 1);
     Save();
 }

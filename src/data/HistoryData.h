@@ -3,6 +3,7 @@
 // "File_History_Data.plist" (record "data_0"); never cleared after the first start.
 #include <cstdint>
 
+#include "data/Saturating.h"
 #include "data/StoreFile.h"
 
 class HistoryData final {
@@ -46,13 +47,13 @@ public:
     virtual void setLoginDay(int v) { LoginDay = v; }
 
     // Counting operations; none of them saves.
-    void addAllKadou() { ++AllKadou; }
-    void addAllGame(int n) { AllGame += n; }
-    void addAllBig() { ++AllBig; }
-    void addAllReg() { ++AllReg; }
-    void addOneRenchan() { ++OneRenchan; }
-    void addRenchanWithin32() { ++RenchanWithin32; }
-    void addTotalShushi(int n) { TotalShushi += n; }
+    void addAllKadou() { datastore::satAdd(AllKadou, 1); }
+    void addAllGame(int n) { datastore::satAdd(AllGame, n); }
+    void addAllBig() { datastore::satAdd(AllBig, 1); }
+    void addAllReg() { datastore::satAdd(AllReg, 1); }
+    void addOneRenchan() { datastore::satAdd(OneRenchan, 1); }
+    void addRenchanWithin32() { datastore::satAdd(RenchanWithin32, 1); }
+    void addTotalShushi(int n) { datastore::satAdd(TotalShushi, n); }
 
     // Books today's login bonus: LoginDay = now (seconds since the epoch), one more day, saves.
     void saveLoginDay();

@@ -17,6 +17,7 @@ bool LoginBonus::isOneDayCourse(int64_t last, int64_t now) {
 bool LoginBonus::grantIfDue() {
     HistoryData* history = HistoryData::getIns();
     if (!isOneDayCourse(static_cast<long>(history->getLoginDay()))) return false;
+    datastore::SavePoint set;
     RootData::getIns()->addAutoTurbo(kAutoTurboGrant);
     history->saveLoginDay();
     return true;

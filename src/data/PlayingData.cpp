@@ -71,7 +71,7 @@ void PlayingData::Reset() {
 void PlayingData::Load() {
     auto root = file_.read();
     if (root) {
-        for (const auto& e : kIntEntries) this->*e.field = datastore::readInt(*root, e.key);
+        for (const auto& e : kIntEntries) this->*e.field = datastore::visitFigure(datastore::readInt(*root, e.key));
         stayBonus = datastore::readBool(*root, kStayBonusKey);
     }
     Debug = false;
@@ -89,6 +89,6 @@ void PlayingData::setSettei(int s) {
 }
 
 void PlayingData::addRenchan() {
-    ++Renchan;
+    datastore::satAdd(Renchan, 1);
     if (Renchan > RenchanMAX) RenchanMAX = Renchan;
 }

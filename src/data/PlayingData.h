@@ -3,6 +3,7 @@
 // role counts, chain figures and a bonus in progress. Saved in "File_Playing_Data.plist".
 #include <algorithm>
 
+#include "data/Saturating.h"
 #include "data/StoreFile.h"
 
 class PlayingData final {
@@ -86,19 +87,19 @@ public:
     // Nil (0..7). An index rather than a switch: the role of a game is random, and a
     // branch on it would be mispredicted every few games.
     static constexpr int kRoleCountSlots = 8;
-    void addRoleCount(int slot) { ++(this->*kRoleCountFields[slot]); }
-    void addGame() { ++Game; }
-    void addBig() { ++Big; }
-    void addReg() { ++Reg; }
-    void takeMedalShoji(int n) { MedalShoji -= n; }
-    void addMedalShoji(int n) { MedalShoji += n; }
-    void addToshigaku() { ++Toshigaku; }
+    void addRoleCount(int slot) { datastore::satAdd(this->*kRoleCountFields[slot], 1); }
+    void addGame() { datastore::satAdd(Game, 1); }
+    void addBig() { datastore::satAdd(Big, 1); }
+    void addReg() { datastore::satAdd(Reg, 1); }
+    void takeMedalShoji(int n) { datastore::satAdd(MedalShoji, -n); }
+    void addMedalShoji(int n) { datastore::satAdd(MedalShoji, n); }
+    void addToshigaku() { datastore::satAdd(Toshigaku, 1); }
     void addRenchan();
     void ResetRenchan() { Renchan = 0; }
-    void addWithin32G() { ++Within32G; }
-    void takeBonusG() { --BonusG; }
-    void addStock() { ++Stock; }
-    void takeStock() { --Stock; }
+    void addWithin32G() { datastore::satAdd(Within32G, 1); }
+    void takeBonusG() { datastore::satAdd(BonusG, -1); }
+    void addStock() { datastore::satAdd(Stock, 1); }
+    void takeStock() { datastore::satAdd(Stock, -1); }
     // The results panel offers to reveal the setting from this many games on.
     static constexpr int kRevealGames = 3200;
     bool getTime() const { return Total_Num >= kRevealGames; }

@@ -108,7 +108,7 @@ void RootData::Save() {
 }
 
 void RootData::addAutoTurbo(int n) {
-    AutoTurbo += n;
+    datastore::satAdd(AutoTurbo, n);
     Save();
 }
 

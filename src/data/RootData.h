@@ -5,6 +5,7 @@
 #include <array>
 #include <deque>
 
+#include "data/Saturating.h"
 #include "data/StoreFile.h"
 
 class RootData final {
@@ -44,7 +45,7 @@ public:
     virtual void setNoSaveHeitenReview(bool v) { NoSaveHeitenReview = v; }
 
     void addAutoTurbo(int n);      // saves
-    void addKeihin(int n) { Keihin += n; }
+    void addKeihin(int n) { datastore::satAdd(Keihin, n); }
     void setLeverKaiho(int kind);  // unlocks kind 1..6, queues its announcement, saves
     LeverLevels getLeverLevels() const { return levers_; }
 

@@ -2,63 +2,142 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include "engine/Log.h"
+#include "data/SaveHealth.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/SaveSet.h"
 
 namespace datastore {
 
 namespace {
+
+enum class ReadResult { Missing, Unreadable, Read };
+
 // Reads the file at exactly this path. The name-based readers of FileUtils resolve a relative
 // path against the resource search paths, which would miss a relative writable directory.
-std::optional<engine::ValueMap> readDictionary(const std::string& path) {
-    auto text = engine::FileUtils::getInstance()->readFile(path);
-    if (!text) return std::nullopt;
-    return engine::parsePlistDictionary(*text);
+ReadResult readText(const std::string& path, std::string& text) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return ec ? ReadResult::Unreadable : ReadResult::Missing;
+    auto t = engine::FileUtils::getInstance()->readFile(path);
+    if (!t) return ReadResult::Unreadable;
+    text = std::move(*t);
+    return ReadResult::Read;
 }
+
+std::optional<engine::ValueMap> readDictionary(const std::string& path) {
+    std::string text;
+    if (readText(path, text) != ReadResult::Read) return std::nullopt;
+    return engine::parsePlistDictionary(text);
+}
+
 bool exists(const std::string& path) {
     std::error_code ec;
-    return std::filesystem::exists(path, ec);
+    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found && !ec;
 }
+
+std::set<std::string>& recoveredDirs() {
+    static std::set<std::string> dirs;
+    return dirs;
+}
+
+// Every store file of the game, so stray temporaries beside linked targets are found too.
+const char* const kStoreFiles[] = {
+    "File_Playing_Data.plist", "File_Root_Data.plist", "File_History_Data.plist", "File_Mission_Data.plist",
+    "File_Vol.plist",          "File_Trick_Data.plist", "File_Coin_Data.plist",
+};
+
+void recoverOnce(const std::string& dir) {
+    if (!recoveredDirs().insert(dir).second) return;
+    auto* fu = engine::FileUtils::getInstance();
+    std::vector<std::string> targets;
+    for (const char* f : kStoreFiles) targets.push_back(fu->resolveLinks(dir + f));
+    engine::files::recover(dir, targets);
+}
+
 }  // namespace
+
+void forgetRecoveryForTesting() { recoveredDirs().clear(); }
 
 void StoreFile::ensurePath() const {
     if (path_.empty()) path_ = engine::FileUtils::getInstance()->getWritablePath() + fileName_;
 }
 
-bool StoreFile::probe(const char* probeKey) {
-    path_ = engine::FileUtils::getInstance()->getWritablePath() + fileName_;
+void StoreFile::keepAside() const {
     auto* fu = engine::FileUtils::getInstance();
-    if (s_memoryOnly || !exists(path_)) return false;
-    auto root = readDictionary(path_);
+    std::string aside = path_ + ".corrupt";
+    for (int n = 1; exists(aside) && n < 100000; ++n) aside = path_ + ".corrupt." + std::to_string(n);
+    bool kept;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(path_, ec)) {
+        // The link stays, so the next save writes through it; the damaged bytes are copied.
+        auto text = fu->readFile(path_);
+        kept = text && fu->writeStringToFile(*text, aside);
+    } else {
+        kept = fu->renameFile(path_, aside);
+    }
+    if (kept)
+        engine::log("%s: damaged save file, kept as '%s'; starting from first-run values", fileName_, aside.c_str());
+    else
+        engine::log("%s: damaged save file and it could not be kept aside; starting from first-run values",
+                    fileName_);
+}
+
+bool StoreFile::probe(const char* probeKey) {
+    auto* fu = engine::FileUtils::getInstance();
+    const std::string dir = fu->getWritablePath();
+    path_ = dir + fileName_;
+    heldBack_ = false;
+    if (s_memoryOnly) return false;
+    recoverOnce(dir);
+    std::string text;
+    switch (readText(path_, text)) {
+    case ReadResult::Missing: return false;
+    case ReadResult::Unreadable:
+        heldBack_ = true;
+        engine::log("%s: the save file cannot be read; it is left as it is and not saved over", fileName_);
+        reportUnreadable(fileName_);
+        return false;
+    case ReadResult::Read: break;
+    }
+    auto root = engine::parsePlistDictionary(text);
     if (root && root->count(probeKey)) return true;
     // The first-run content is about to replace it: keep the player's file for recovery.
-    const std::string aside = path_ + ".corrupt";
-    if (fu->renameFile(path_, aside))
-        engine::log("%s: unreadable save file, kept as '%s'; starting from first-run values", fileName_,
-                    aside.c_str());
-    else
-        engine::log("%s: unreadable save file and it could not be kept aside; starting from first-run values",
-                    fileName_);
+    keepAside();
     return false;
 }
 
 std::optional<engine::ValueMap> StoreFile::read() const {
     ensurePath();
-    if (s_memoryOnly) return std::nullopt;
+    if (s_memoryOnly || heldBack_) return std::nullopt;
     return readDictionary(path_);
 }
 
 bool StoreFile::write(const engine::ValueMap& root) const {
     ensurePath();
     if (s_memoryOnly) return true;
-    return engine::FileUtils::getInstance()->writeValueMapToFile(root, path_);
+    if (heldBack_) return false;
+    const bool ok = engine::FileUtils::getInstance()->writeValueMapToFile(root, path_);
+    if (!engine::files::inSet()) reportSave(ok);
+    return ok;
 }
 
 void StoreFile::remove() const {
     ensurePath();
-    if (s_memoryOnly) return;
+    if (s_memoryOnly || heldBack_) return;
     engine::FileUtils::getInstance()->removeFile(path_);
+}
+
+SavePoint::SavePoint() : active_(!StoreFile::isMemoryOnly()) {
+    if (active_) engine::files::beginSet(engine::FileUtils::getInstance()->getWritablePath());
+}
+
+SavePoint::~SavePoint() {
+    if (!active_) return;
+    const bool outermost = engine::files::inSet();
+    const bool ok = engine::files::endSet();
+    if (outermost && !engine::files::inSet()) reportSave(ok);
 }
 
 std::string recordKey(int i) { return "data_" + std::to_string(i); }

@@ -13,16 +13,22 @@ class StoreFile {
 public:
     explicit StoreFile(const char* fileName) : fileName_(fileName) {}
 
-    // Builds the full path (writable directory + file name) and answers whether the file
-    // reads as a dictionary holding probeKey. A file that is there but unreadable, or
-    // lacks the probe key, is first moved to NAME.corrupt so it can be recovered by hand.
+    // Builds the full path (writable directory + file name), finishes or discards what an
+    // interrupted save left in the directory, and answers whether the file reads as a
+    // dictionary holding probeKey. A file that was read and is damaged (not a property list,
+    // or without the probe key) is first kept as NAME.corrupt (then NAME.corrupt.1, ...) so
+    // it can be recovered by hand. A file that is there but cannot be read (no permission,
+    // an I/O error) is left untouched, and the store is not saved over it this session.
     bool probe(const char* probeKey);
 
     // The file as a dictionary for Load; nullopt when it cannot be read, in which case the
     // store keeps what it holds in memory.
     std::optional<engine::ValueMap> read() const;
+    // False when the file could not be written (or is held back as unreadable). Inside a
+    // SavePoint the file is only staged; the save point reports the outcome.
     bool write(const engine::ValueMap& root) const;
     void remove() const;
+    bool heldBack() const { return heldBack_; }
 
     const std::string& path() const { return path_; }
     const char* fileName() const { return fileName_; }
@@ -35,10 +41,30 @@ public:
 
 private:
     void ensurePath() const;
+    void keepAside() const;
     static inline bool s_memoryOnly = false;
     const char* fileName_;
     mutable std::string path_;
+    bool heldBack_ = false;
 };
+
+// One save point: every store saved while it is alive lands on disk as a set, all of the
+// files or none of them, even when the process is killed half way. Save points nest; the
+// outermost commits when it goes out of scope and reports the outcome (SaveHealth.h).
+class SavePoint {
+public:
+    SavePoint();
+    ~SavePoint();
+    SavePoint(const SavePoint&) = delete;
+    SavePoint& operator=(const SavePoint&) = delete;
+
+private:
+    bool active_;
+};
+
+// Runs the start-up recovery of the writable directory again on the next probe. Tests that
+// play a restart inside one process.
+void forgetRecoveryForTesting();
 
 // Record form: the root holds "data_0", "data_1", ... each a dictionary.
 std::string recordKey(int i);

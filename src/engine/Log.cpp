@@ -8,11 +8,12 @@ namespace engine {
 namespace {
 LogSink g_sink;
 int g_missing = 0;
+bool g_echo = true;
 
 void emit(bool missing, const char* fmt, va_list ap) {
     char buf[2048];
     std::vsnprintf(buf, sizeof buf, fmt, ap);
-    std::fprintf(stderr, "%s\n", buf);
+    if (g_echo) std::fprintf(stderr, "%s\n", buf);
     if (missing) ++g_missing;
     if (g_sink) g_sink(buf, missing);
 }
@@ -33,6 +34,7 @@ void logMissing(const char* fmt, ...) {
 }
 
 void setLogSink(LogSink sink) { g_sink = std::move(sink); }
+void setLogEcho(bool echo) { g_echo = echo; }
 int missingAssetCount() { return g_missing; }
 
 }  // namespace engine

@@ -12,5 +12,7 @@ void logMissing(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 using LogSink = std::function<void(const std::string& line, bool missing)>;
 void setLogSink(LogSink sink);  // empty sink restores stderr only
 int missingAssetCount();
+// Off: lines reach the sink only, not stderr (fuzzing and monkey runs, whose stderr is for faults).
+void setLogEcho(bool echo);
 
 }  // namespace engine

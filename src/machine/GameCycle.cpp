@@ -389,6 +389,7 @@ bool GameCycle::lineupVoice() {
 }
 
 void GameCycle::saveStores() {
+    datastore::SavePoint set;
     CoinLog::getIns()->Save();
     HistoryData::getIns()->Save();
     MissionData::getIns()->Save();

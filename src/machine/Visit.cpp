@@ -56,6 +56,7 @@ void Visit::bookVisit() {
 
 void Visit::settle() {
     bookVisit();
+    datastore::SavePoint set;
     CoinLog::getIns()->Reset();
     PlayingData::getIns()->Reset();
     HistoryData::getIns()->Save();

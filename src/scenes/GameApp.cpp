@@ -16,6 +16,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/SplashScene.h"
 #include "scenes/TitleScene.h"
+#include "ui/SaveNotice.h"
 #include "views/MissionPop.h"
 #include "views/ReviewView.h"
 
@@ -49,12 +50,14 @@ bool GameApp::applicationDidFinishLaunching() {
     GameScene::setTitleSceneFactory([] { return TitleScene::createScene(); });
     setMissionPopupFactory({MissionPop::createMission, MissionPop::createLever});
     director->runWithScene(SplashScene::createScene());
+    SaveNotice::watch();
     return true;
 }
 
 void GameApp::applicationDidEnterBackground() {
     Director::getInstance()->stopAnimation();
     AudioManager::getInstance()->pauseBgm(0);
+    datastore::SavePoint set;
     CoinLog::getIns()->Save();
     HistoryData::getIns()->Save();
     MissionData::getIns()->Save();

@@ -611,6 +611,7 @@ void GameScene::EndGame() {
             kReviewDelay, "review");
     }
 
+    datastore::SavePoint set;
     CoinLog::getIns()->Reset();
     PlayingData::getIns()->Reset();
     HistoryData::getIns()->Save();

@@ -19,6 +19,15 @@ std::unique_ptr<NormalIndicator> NormalIndicator::create() {
     return n;
 }
 
+std::unique_ptr<engine::Label> NormalIndicator::createLabel(const std::string& text) {
+    auto label = engine::Label::createWithTTF(text, kFont, kFontSize, engine::Size::ZERO,
+                                              engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+    label->setScale(kLabelScale);
+    label->setTextColor(engine::Color4B{255, 255, 255, 220});
+    label->setAnchorPoint({0.5f, 0.5f});
+    return label;
+}
+
 bool NormalIndicator::init() {
     auto* director = engine::Director::getInstance();
     winSize_ = director->getWinSize();
@@ -39,11 +48,7 @@ bool NormalIndicator::init() {
     content->setCascadeOpacityEnabled(true);
     content_ = addChild(std::move(content));
 
-    auto label = engine::Label::createWithTTF(kText, kFont, kFontSize, engine::Size::ZERO,
-                                              engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
-    label->setScale(kLabelScale);
-    label->setTextColor(engine::Color4B{255, 255, 255, 220});
-    label->setAnchorPoint({0.5f, 0.5f});
+    auto label = createLabel(kText);
     label->setPosition(kContentWidth / 2, kContentHeight / 2);
     label_ = content_->addChild(std::move(label));
 

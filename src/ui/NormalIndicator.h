@@ -3,6 +3,7 @@
 // every touch for 2 s, then fades out and lets touches through again. It stays in the
 // scene and can be shown again.
 #include <memory>
+#include <string>
 
 #include "engine/event/EventListener.h"
 #include "engine/node/Layer.h"
@@ -20,6 +21,10 @@ public:
     static constexpr float kContentHeight = 1024;
 
     static std::unique_ptr<NormalIndicator> create();
+
+    // A centred label in the overlay's type (font, size, scale, colour): the save notice
+    // speaks in the same voice.
+    static std::unique_ptr<engine::Label> createLabel(const std::string& text);
 
     // Builds everything and shows the overlay.
     bool init() override;

@@ -81,6 +81,7 @@ TEST_F(StoreFailureTest, UnreadableFileIsKeptAsideAndReplacedByFirstRunContent) 
             DataTesting::clear();
             logLines.clear();
             const std::string path = file(s.file);
+            std::filesystem::remove(path + ".corrupt");
             writeText(path, text);
             s.open();
             EXPECT_TRUE(s.holdsFirstRun());

@@ -127,6 +127,7 @@ TEST_F(VolTest, DamagedFileIsKeptAsideAndReplaced) {
     for (const char* content : {"not a plist", "<?xml version=\"1.0\"?><plist><dict><key>x</key>"}) {
         SCOPED_TRACE(content);
         Vol::destroyInstanceForTesting();
+        std::filesystem::remove(path() + ".corrupt");
         std::ofstream(path()) << content;
         Vol* v = Vol::getIns();
         EXPECT_EQ(v->getVolBGM(), 5);

@@ -87,4 +87,14 @@ TEST(SimCli, DataDirWithAVisitInProgressIsRefused) {
     EXPECT_NE(run.err.find("setting 3"), std::string::npos) << run.err;
 }
 
+// Saves that cannot reach the disk (here the history is a link into a folder that is not
+// there, as a full or vanished disk would leave it): the run says so and fails.
+TEST(SimCli, DataDirWhoseSavesFailExitsNonZeroWithOneLine) {
+    testsupport::TempDir dir;
+    std::filesystem::create_symlink(dir.file("gone/File_History_Data.plist"), dir.file("File_History_Data.plist"));
+    const simtest::Run run = simtest::runSim({"--setting", "2", "--visits", "1", "--seed", "3", "--data-dir", dir.path()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("saves to '" + dir.path() + "' failed"), std::string::npos) << run.err;
+}
+
 }  // namespace

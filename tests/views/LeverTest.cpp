@@ -26,6 +26,11 @@ protected:
         lever = scene_->addChild(std::move(l), 8);
         driver.step(0);
     }
+    // A touch still down when the scene goes is cancelled then; the probe is gone by that time.
+    void TearDown() override {
+        if (lever) lever->setDelegate(nullptr);
+        ViewTest::TearDown();
+    }
     Vec2 knob() const { return lever->getLeverPicture()->getPosition(); }
     Vec2 onBase() const { return lever->restPosition() + Vec2(0, -60); }
 

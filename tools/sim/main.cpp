@@ -25,6 +25,7 @@
 #include "SimReport.h"
 #include "SimStats.h"
 #include "SimWorker.h"
+#include "data/SaveHealth.h"
 #include "engine/files/FileUtils.h"
 
 namespace {
@@ -33,6 +34,7 @@ using namespace sim;
 namespace fs = std::filesystem;
 
 volatile sig_atomic_t g_interrupted = 0;
+constexpr int kSavesFailed = 4;  // a worker's exit code: it ran, but saving failed
 void onSignal(int) { g_interrupted = 1; }
 
 uint64_t splitmix64(uint64_t& x) {
@@ -220,6 +222,12 @@ int runParent(const Options& o) {
                 at += static_cast<size_t>(n);
             }
             ::close(fds[1]);
+            // Results stand, but the run must not pass for one whose saves were lost.
+            if (const int lost = datastore::saveHealth().failures; lost > 0) {
+                std::fprintf(stderr, "palmora-sim: %d saves to '%s' failed; the save files there are not up to date\n",
+                             lost, o.dataDir.c_str());
+                ::_exit(kSavesFailed);
+            }
             ::_exit(0);
         }
         ::close(fds[1]);
@@ -281,7 +289,7 @@ int runParent(const Options& o) {
         return 130;
     }
 
-    bool failed = false;
+    bool failed = false, savesFailed = false;
     std::vector<SettingStats> merged;
     for (int s : o.settings) {
         merged.push_back({});
@@ -291,6 +299,10 @@ int runParent(const Options& o) {
         int status = 0;
         ::waitpid(children[w].pid, &status, 0);
         std::vector<SettingStats> part;
+        if (WIFEXITED(status) && WEXITSTATUS(status) == kSavesFailed) {
+            savesFailed = true;
+            status = 0;
+        }
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !deserialize(children[w].bytes, part)) {
             if (WIFSIGNALED(status))
                 std::fprintf(stderr, "palmora-sim: worker %zu died of signal %d\n", w, WTERMSIG(status));
@@ -320,7 +332,7 @@ int runParent(const Options& o) {
         std::fputs(textReport(merged, run).c_str(), stdout);
         std::fputs(throughputLine(merged, run).c_str(), stdout);
     }
-    return 0;
+    return savesFailed ? 1 : 0;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "data/MissionPopDelegate.h"
 #include "data/PlayingData.h"
 #include "data/RootData.h"
+#include "data/SaveHealth.h"
 #include "data/TrickData.h"
 #include "data/Vol.h"
 #include "engine/files/FileUtils.h"
@@ -13,6 +14,7 @@
 namespace DataTesting {
 
 void dropInstances() {
+    datastore::forgetRecoveryForTesting();
     PlayingData::destroyInstanceForTesting();
     RootData::destroyInstanceForTesting();
     HistoryData::destroyInstanceForTesting();
@@ -30,6 +32,7 @@ void clear() {
 void resetAll(const std::string& writableDir) {
     engine::FileUtils::getInstance()->setWritablePath(writableDir);
     clear();
+    datastore::resetSaveHealthForTesting();
 }
 
 }  // namespace DataTesting

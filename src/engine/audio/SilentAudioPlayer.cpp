@@ -1,5 +1,6 @@
 #include "engine/audio/SilentAudioPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/audio/SoundHeader.h"
 #include "engine/files/FileUtils.h"
 
 namespace engine {
@@ -19,58 +21,6 @@ SilentAudioPlayer& silent() {
 }
 AudioPlayer* g_player = nullptr;
 
-uint32_t le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint64_t le64(const unsigned char* p) { return le32(p) | (static_cast<uint64_t>(le32(p + 4)) << 32); }
-
-float wavDuration(const std::vector<unsigned char>& b, uint64_t fileSize) {
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) return -1;
-    size_t pos = 12;
-    uint32_t byteRate = 0;
-    while (pos + 8 <= b.size()) {
-        uint32_t size = le32(&b[pos + 4]);
-        if (std::memcmp(&b[pos], "fmt ", 4) == 0 && pos + 8 + 12 <= b.size()) {
-            byteRate = le32(&b[pos + 8 + 8]);
-        } else if (std::memcmp(&b[pos], "data", 4) == 0) {
-            if (byteRate == 0) return -1;
-            uint64_t avail = fileSize > pos + 8 ? fileSize - (pos + 8) : 0;
-            uint64_t data = size == 0xFFFFFFFFu || size > avail ? avail : size;  // streamed or cut short
-            return static_cast<float>(static_cast<double>(data) / byteRate);
-        }
-        pos += 8 + size + (size & 1);
-    }
-    return -1;
-}
-
-float oggDuration(const std::string& path, const std::vector<unsigned char>& head, uint64_t fileSize) {
-    if (head.size() < 64 || std::memcmp(head.data(), "OggS", 4) != 0) return -1;
-    double rate = 0, preSkip = 0;
-    for (size_t i = 0; i + 16 < head.size(); ++i) {
-        if (std::memcmp(&head[i], "\x01vorbis", 7) == 0) {
-            rate = le32(&head[i + 12]);
-            break;
-        }
-        if (std::memcmp(&head[i], "OpusHead", 8) == 0) {
-            rate = 48000;
-            preSkip = head[i + 10] | (head[i + 11] << 8);
-            break;
-        }
-    }
-    if (rate <= 0) return -1;
-    // The granule position of the last page counts the samples.
-    std::ifstream in(path, std::ios::binary);
-    uint64_t tail = std::min<uint64_t>(fileSize, 65536);
-    in.seekg(static_cast<std::streamoff>(fileSize - tail));
-    std::vector<unsigned char> t(tail);
-    in.read(reinterpret_cast<char*>(t.data()), static_cast<std::streamsize>(tail));
-    for (size_t i = t.size() >= 14 ? t.size() - 14 : 0; i-- > 0;) {
-        if (std::memcmp(&t[i], "OggS", 4) == 0) {
-            double samples = static_cast<double>(le64(&t[i + 6])) - preSkip;
-            return samples > 0 ? static_cast<float>(samples / rate) : -1;
-        }
-    }
-    return -1;
-}
-
 }  // namespace
 
 AudioPlayer* getAudioPlayer() { return g_player ? g_player : &silent(); }
@@ -79,12 +29,23 @@ void setAudioPlayer(AudioPlayer* player) { g_player = player; }
 float SilentAudioPlayer::readDuration(const std::string& fullPath) {
     std::ifstream in(fullPath, std::ios::binary | std::ios::ate);
     if (!in) return -1;
-    auto size = static_cast<uint64_t>(in.tellg());
+    const auto end = in.tellg();
+    if (end < 0) return -1;
+    const auto size = static_cast<uint64_t>(end);
     in.seekg(0);
     std::vector<unsigned char> head(std::min<uint64_t>(size, 4096));
     in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-    if (float d = wavDuration(head, size); d >= 0) return d;
-    return oggDuration(fullPath, head, size);
+    head.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    if (float d = sound::wavDuration(head.data(), head.size(), size); d >= 0) return d;
+    if (head.size() < 4 || std::memcmp(head.data(), "OggS", 4) != 0) return -1;
+    // The granule position of the last page counts the samples.
+    in.clear();
+    const uint64_t tailSize = std::min<uint64_t>(size, 65536);
+    in.seekg(static_cast<std::streamoff>(size - tailSize));
+    std::vector<unsigned char> tail(tailSize);
+    in.read(reinterpret_cast<char*>(tail.data()), static_cast<std::streamsize>(tail.size()));
+    tail.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return sound::oggDuration(head.data(), head.size(), tail.data(), tail.size());
 }
 
 std::string SilentAudioPlayer::resolve(const std::string& filePath) const {

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,8 @@
 
 #include "engine/Log.h"
 #include "engine/files/Durability.h"
+#include "engine/files/SaveSet.h"
+#include "engine/files/SyscallGate.h"
 
 namespace fs = std::filesystem;
 
@@ -87,12 +88,30 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
 
 std::optional<std::string> FileUtils::readFile(const std::string& fullPath) const {
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+    // Only regular files: a directory or a pipe in a file's place reads as unreadable
+    // rather than as empty or blocking.
+    int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string out;
+    out.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return out;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {
@@ -101,38 +120,41 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
     return readFile(full).value_or(std::string());
 }
 
+std::string FileUtils::resolveLinks(const std::string& path) const {
+    std::string p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+        std::error_code ec;
+        fs::path target = fs::read_symlink(p, ec);
+        if (ec) return p;
+        p = target.is_absolute() ? target.string() : (fs::path(p).parent_path() / target).string();
+    }
+    return p;  // a loop of links: the rename then fails like any other write
+}
+
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
-    static std::atomic<unsigned> counter{0};
-    const std::string tmp = fullPath + ".tmp." + std::to_string(::getpid()) + "." +
-                            std::to_string(counter.fetch_add(1));
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log("FileUtils: cannot write '%s': %s", tmp.c_str(), std::strerror(errno));
+    // A linked file is replaced in its target's own folder, so the link keeps pointing at
+    // the saved data.
+    const std::string target = resolveLinks(fullPath);
+    if (files::inSet()) {
+        if (files::stageWrite(data, target)) return true;
+        log("FileUtils: cannot write '%s': %s", target.c_str(), std::strerror(errno));
         return false;
     }
-    const char* p = data.data();
-    size_t left = data.size();
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
+    const std::string tmp = files::tempNameFor(target);
+    if (!files::writeDurably(tmp, data)) {
+        log("FileUtils: cannot write '%s': %s", target.c_str(), std::strerror(errno));
+        return false;
     }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(tmp.c_str(), fullPath.c_str()) != 0) ok = false;
-    if (!ok) {
-        log("FileUtils: saving '%s' failed: %s", fullPath.c_str(), std::strerror(errno));
-        ::unlink(tmp.c_str());
+    if (files::renamePath(tmp, target) != 0) {
+        const int err = errno;
+        log("FileUtils: saving '%s' failed: %s", target.c_str(), std::strerror(err));
+        files::unlinkPath(tmp);
         return false;
     }
     // Make the rename itself durable.
-    std::string dir = fs::path(fullPath).parent_path().string();
+    std::string dir = fs::path(target).parent_path().string();
     if (dir.empty()) dir = ".";
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
@@ -143,10 +165,16 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
     return true;
 }
 
-bool FileUtils::removeFile(const std::string& fullPath) const { return ::unlink(fullPath.c_str()) == 0; }
+bool FileUtils::removeFile(const std::string& fullPath) const {
+    if (files::inSet()) {
+        files::stageRemove(fullPath);
+        return true;
+    }
+    return files::unlinkPath(fullPath) == 0;
+}
 
 bool FileUtils::renameFile(const std::string& from, const std::string& to) const {
-    return ::rename(from.c_str(), to.c_str()) == 0;
+    return files::renamePath(from, to) == 0;
 }
 
 bool FileUtils::createDirectory(const std::string& path) const {

@@ -36,7 +36,11 @@ public:
     std::optional<std::string> readFile(const std::string& fullPath) const;
 
     // Replaces the file atomically: temp file in the same folder, flushed, renamed over.
+    // A symbolic link is written through: its target is replaced. Inside an open save set
+    // (engine/files/SaveSet.h) the file is only staged until the set commits.
     bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
+    // The file a chain of symbolic links ends at (the path itself when it is no link).
+    std::string resolveLinks(const std::string& path) const;
     bool removeFile(const std::string& fullPath) const;
     bool renameFile(const std::string& from, const std::string& to) const;
     bool createDirectory(const std::string& path) const;

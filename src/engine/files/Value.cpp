@@ -1,6 +1,9 @@
 #include "engine/files/Value.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace engine {
 
@@ -26,13 +29,23 @@ int64_t Value::asInt64() const {
     switch (getType()) {
     case Type::Boolean: return std::get<bool>(v_) ? 1 : 0;
     case Type::Integer: return std::get<int64_t>(v_);
-    case Type::Real: return static_cast<int64_t>(std::get<double>(v_));
+    case Type::Real: {
+        // Converting an out-of-range double is undefined: clamp it; NaN reads as missing.
+        const double d = std::get<double>(v_);
+        if (std::isnan(d)) return 0;
+        if (d >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
+        if (d <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+        return static_cast<int64_t>(d);
+    }
     case Type::String: return std::strtoll(std::get<std::string>(v_).c_str(), nullptr, 10);
     default: return 0;
     }
 }
 
-int Value::asInt() const { return static_cast<int>(asInt64()); }
+int Value::asInt() const {
+    return static_cast<int>(std::clamp<int64_t>(asInt64(), std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
+}
 
 double Value::asDouble() const {
     switch (getType()) {
@@ -42,6 +55,13 @@ double Value::asDouble() const {
     case Type::String: return std::strtod(std::get<std::string>(v_).c_str(), nullptr);
     default: return 0.0;
     }
+}
+
+float Value::asFloat() const {
+    const double d = asDouble();
+    if (std::isnan(d)) return 0.0f;
+    return static_cast<float>(std::clamp(d, -double(std::numeric_limits<float>::max()),
+                                         double(std::numeric_limits<float>::max())));
 }
 
 std::string Value::asString() const {

@@ -30,12 +30,13 @@ public:
     Type getType() const { return static_cast<Type>(v_.index()); }
     bool isNull() const { return v_.index() == 0; }
 
-    // Conversions never fail: a value of another type reads as 0, false or empty.
+    // Conversions never fail: a value of another type reads as 0, false or empty. Numbers
+    // beyond an integer's range clamp to it; NaN reads as 0.
     bool asBool() const;
     int asInt() const;
     int64_t asInt64() const;
     double asDouble() const;
-    float asFloat() const { return static_cast<float>(asDouble()); }
+    float asFloat() const;
     std::string asString() const;
 
     // Empty containers for a value of another type.

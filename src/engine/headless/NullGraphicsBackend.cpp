@@ -8,6 +8,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/ImageHeader.h"
 
 namespace engine {
 
@@ -15,16 +16,9 @@ NullGraphicsBackend::NullGraphicsBackend() = default;
 
 bool NullGraphicsBackend::readPngSize(const std::string& path, int& w, int& h) {
     std::ifstream in(path, std::ios::binary);
-    unsigned char b[24];
-    if (!in.read(reinterpret_cast<char*>(b), 24)) return false;
-    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (std::memcmp(b, sig, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
-    auto be = [](const unsigned char* p) {
-        return static_cast<int>((static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]);
-    };
-    w = be(b + 16);
-    h = be(b + 20);
-    return w > 0 && h > 0;
+    unsigned char b[kPngHeaderBytes];
+    if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return false;
+    return pngSize(b, sizeof b, w, h);
 }
 
 TexturePtr NullGraphicsBackend::loadTexture(const std::string& fullPath) {

@@ -1,5 +1,7 @@
 #include "engine/render/SpriteFrameCache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/Log.h"
@@ -26,6 +28,11 @@ std::shared_ptr<SpriteFrame> SpriteFrame::create(TexturePtr texture, const Rect&
 
 namespace {
 
+// No sheet is anywhere near this big; larger, infinite or NaN numbers from a damaged file
+// are cut to it (or to 0) so nothing downstream converts an unrepresentable float.
+constexpr float kCoordLimit = 1 << 20;
+float sane(float v) { return std::isfinite(v) ? std::clamp(v, -kCoordLimit, kCoordLimit) : 0.0f; }
+
 // The numbers of "{{x,y},{w,h}}" or "{x,y}" in order.
 std::vector<float> numbersOf(const std::string& s) {
     std::vector<float> out;
@@ -38,7 +45,7 @@ std::vector<float> numbersOf(const std::string& s) {
                 ++p;
                 continue;
             }
-            out.push_back(v);
+            out.push_back(sane(v));
             p = end;
         } else {
             ++p;
@@ -140,10 +147,10 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dict, Textu
         Size original;
         std::vector<std::string> aliases;
         if (format == 0) {
-            rect = Rect(field(f, "x").asFloat(), field(f, "y").asFloat(), field(f, "width").asFloat(),
-                        field(f, "height").asFloat());
-            offset = {field(f, "offsetX").asFloat(), field(f, "offsetY").asFloat()};
-            original = {std::abs(field(f, "originalWidth").asFloat()), std::abs(field(f, "originalHeight").asFloat())};
+            auto num = [&](const char* key) { return sane(field(f, key).asFloat()); };
+            rect = Rect(num("x"), num("y"), num("width"), num("height"));
+            offset = {num("offsetX"), num("offsetY")};
+            original = {std::abs(num("originalWidth")), std::abs(num("originalHeight"))};
         } else if (format == 1 || format == 2) {
             rect = rectOf(field(f, "frame"));
             if (format == 2) rotated = field(f, "rotated").asBool();

@@ -326,8 +326,9 @@ bool readFile(const std::string& path, std::string* out) {
     char buf[4096];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->append(buf, n);
+    const bool ok = !std::ferror(f);  // a directory opens, then fails to read
     std::fclose(f);
-    return true;
+    return ok;
 }
 
 }  // namespace

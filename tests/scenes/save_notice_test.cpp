@@ -1,0 +1,77 @@
+// The game tells the player when saving goes wrong: the first failed save of the session,
+// saving working again, and a save file that cannot be read (which is then left alone).
+#include <filesystem>
+
+#include "engine/node/Label.h"
+#include "title_fixture.h"
+
+namespace {
+
+using titletest::TitleTest;
+namespace fs = std::filesystem;
+
+class SaveNoticeTest : public TitleTest {
+protected:
+    // The notice over the running screen, by its text; empty when none is up.
+    std::string noticeText() const {
+        engine::Node* n = driver->find("SaveNotice");
+        if (!n) return {};
+        std::string text;
+        std::function<void(engine::Node*)> visit = [&](engine::Node* node) {
+            if (auto* l = dynamic_cast<engine::Label*>(node)) text += l->getString();
+            for (const auto& c : node->getChildren()) visit(c);
+        };
+        visit(n);
+        return text;
+    }
+    bool says(const char* words) const { return noticeText().find(words) != std::string::npos; }
+};
+
+TEST_F(SaveNoticeTest, FirstFailedSaveOfTheSessionAndSavingAgainAreShownOnce) {
+    // A plain file where the data folder should be: nothing can be written.
+    const std::string blocker = file("blocker");
+    testsupport::writeText(blocker, "x");
+    engine::FileUtils::getInstance()->setWritablePath(blocker + "/data");
+    launch();
+    driver->advance(0.1f);
+    EXPECT_TRUE(says("データを保存できませんでした")) << noticeText();
+
+    driver->advance(SplashScene::kShowTime + 0.8f);  // the title replaced the splash
+    ASSERT_NE(title(), nullptr);
+    EXPECT_TRUE(says("データを保存できませんでした")) << "carried over to the title";
+    driver->advance(4.0f);
+    EXPECT_EQ(driver->find("SaveNotice"), nullptr);  // gone, and the game plays on
+    driver->enterBackground();                        // fails again: not shown again
+    driver->enterForeground();
+    driver->advance(0.1f);
+    EXPECT_EQ(driver->find("SaveNotice"), nullptr);
+
+    fs::remove(blocker);
+    fs::create_directories(blocker + "/data");
+    driver->enterBackground();
+    driver->enterForeground();
+    driver->advance(0.1f);
+    EXPECT_TRUE(says("データを保存できるようになりました")) << noticeText();
+    EXPECT_TRUE(testsupport::fileExists(blocker + "/data/File_History_Data.plist"));
+    driver->advance(5.0f);
+    EXPECT_EQ(driver->find("SaveNotice"), nullptr);
+}
+
+TEST_F(SaveNoticeTest, UnreadableSaveIsToldAndLeftAsItIs) {
+    // Something that is there but cannot be read as a file.
+    const std::string history = file("File_History_Data.plist");
+    fs::create_directories(history + "/inside");
+    launch();
+    HistoryData::getIns();  // as the title's login check loads it
+    driver->advance(0.1f);
+    EXPECT_TRUE(says("保存データを読み込めませんでした")) << noticeText();
+    driver->enterBackground();
+    driver->enterForeground();
+    EXPECT_TRUE(fs::is_directory(history + "/inside"));
+    EXPECT_FALSE(fs::exists(history + ".corrupt"));
+    driver->advance(5.0f);
+    EXPECT_FALSE(says("データを保存できませんでした"));  // the other stores saved fine
+    EXPECT_TRUE(testsupport::fileExists(file("File_Playing_Data.plist")));
+}
+
+}  // namespace
