@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "engine/sdl/RunScript.h"
+#include "engine/base/RunScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     if (data[0] & 1) {
-        engine::sdl::Script s = engine::sdl::parseScript(text);
+        engine::Script s = engine::parseScript(text);
         for (size_t i = 1; i < s.steps.size(); ++i)
             if (s.steps[i].at < s.steps[i - 1].at) __builtin_trap();  // sorted by time
     } else {
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 args.push_back(text.substr(start, i - start));
                 start = i + 1;
             }
-        engine::sdl::parseRunOptions(args);
+        engine::parseRunOptions(args);
     }
     return 0;
 }
