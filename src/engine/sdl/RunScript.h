@@ -27,7 +27,9 @@ struct RunOptions {
     bool strictAssets = false;  // --strict-assets: a missing asset fails the run
     bool seeded = false;        // --seed N: the application's random source is seeded with N
     unsigned long long seed = 0;
+    bool verbose = false;       // --verbose: trace lines on stderr too
     bool help = false;
+    bool version = false;       // --version
     std::string error;       // set when the command line is wrong
 };
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <map>
 
 #include "engine/Log.h"
@@ -20,6 +21,7 @@
 #include "engine/base/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
+#include "engine/sdl/GamepadKeys.h"
 #include "engine/sdl/SdlAudioPlayer.h"
 #include "engine/sdl/SdlGraphics.h"
 #include "platform/NativeBridge.h"
@@ -31,7 +33,27 @@ namespace {
 constexpr float kDesignW = 768, kDesignH = 1024;
 
 volatile std::sig_atomic_t g_stop = 0;
-void onSignal(int) { g_stop = 1; }
+// The first signal asks the loop to save and quit; a second ends the process at once,
+// also when the loop is stuck.
+void onSignal(int sig) {
+    if (g_stop) _exit(128 + sig);
+    g_stop = 1;
+}
+
+void installSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no SA_RESTART: a wait in progress returns
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+double secondsNow() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
 
 bool isDirectory(const std::string& p) {
     struct stat st {};
@@ -83,6 +105,7 @@ struct Session {
     SDL_Renderer* renderer = nullptr;
     SdlGraphics* graphics = nullptr;
     SDL_GameController* controller = nullptr;
+    GamepadKeys pad;
 
     Script script;
     size_t nextStep = 0;
@@ -99,8 +122,12 @@ struct Session {
     double shakeStart = 0, shakeLength = 0;
     uint64_t frames = 0;
     double time = 0;  // game time of the run: the frame steps so far (also while paused)
+    double quitAt = 0;  // monotonic seconds when the loop ended
 
     explicit Session(const RunOptions& o) : opt(o) {}
+
+    int outW = 0, outH = 0;  // the drawable's pixels the frame size was set for
+    SDL_Rect area{0, 0, 0, 0};  // where the design area sits in them
 
     Vec2 windowToDesign(float wx, float wy) const {
         int ww = 1, wh = 1, pw = 1, ph = 1;
@@ -110,13 +137,21 @@ struct Session {
             ww = pw;
             wh = ph;
         }
-        return director->convertFrameToDesign(wx * pw / std::max(1, ww), wy * ph / std::max(1, wh));
+        return director->convertFrameToDesign(wx * pw / std::max(1, ww) - static_cast<float>(area.x),
+                                              wy * ph / std::max(1, wh) - static_cast<float>(area.y));
     }
 
+    // Follows the drawable's real size (a resize, a fullscreen switch, a window manager
+    // that never answers): checked every frame, it is only a query.
     void updateFrameSize() {
         int pw = 0, ph = 0;
         SDL_GetRendererOutputSize(renderer, &pw, &ph);
-        if (pw > 0 && ph > 0) director->setFrameSize(static_cast<float>(pw), static_cast<float>(ph));
+        if (pw <= 0 || ph <= 0 || (pw == outW && ph == outH)) return;
+        outW = pw;
+        outH = ph;
+        area = designArea(pw, ph);
+        graphics->setViewport(area);
+        director->setFrameSize(static_cast<float>(area.w), static_cast<float>(area.h));
     }
 
     void enterBackground(bool closing = false) {
@@ -124,7 +159,7 @@ struct Session {
         // to the background: nothing counts before the first frame.
         if (background || (frames == 0 && !closing)) return;
         background = true;
-        engine::log("to the background at %.2f s", time);
+        engine::trace("to the background at %.2f s", time);
         director->getEventDispatcher()->cancelAllTouches();
         mouseDown = false;
         fingers.clear();
@@ -134,7 +169,7 @@ struct Session {
     void enterForeground() {
         if (!background || frames == 0) return;
         background = false;
-        engine::log("back to the foreground at %.2f s", time);
+        engine::trace("back to the foreground at %.2f s", time);
         app->applicationWillEnterForeground();
     }
 
@@ -162,10 +197,7 @@ struct Session {
                 case ScriptStep::Kind::Down: ev->touchBegan(0, s.pos); break;
                 case ScriptStep::Kind::Move: ev->touchMoved(0, s.pos); break;
                 case ScriptStep::Kind::Up: ev->touchEnded(0, s.pos); break;
-                case ScriptStep::Kind::Key:
-                    if (s.pressed) ev->keyPressed(s.key);
-                    else ev->keyReleased(s.key);
-                    break;
+                case ScriptStep::Kind::Key: key(s.key, s.pressed); break;
                 case ScriptStep::Kind::Shot: {
                     std::string dir = parentDir(s.file);
                     if (!dir.empty()) FileUtils::getInstance()->createDirectory(dir);
@@ -173,7 +205,7 @@ struct Session {
                     director->captureScreen(s.file, [this](bool ok, const std::string& path) {
                         --pendingShots;
                         if (ok) {
-                            engine::log("shot %s at %.3f s", path.c_str(), time);
+                            engine::trace("shot %s at %.3f s", path.c_str(), time);
                         } else {
                             ++failedShots;
                             engine::log("shot %s could not be written", path.c_str());
@@ -188,6 +220,7 @@ struct Session {
 
     // Script steps, the time limit and the shake, then one frame of dt.
     void frame(float dt) {
+        updateFrameSize();
         updateShake();
         director->mainLoop(dt);
         graphics->present();
@@ -259,22 +292,62 @@ struct Session {
                 if (e.key.repeat) break;
                 KeyCode k = mapKey(e.key.keysym.sym);
                 if (k == KeyCode::KEY_NONE) break;
-                if (e.type == SDL_KEYDOWN) ev->keyPressed(k);
-                else ev->keyReleased(k);
+                key(k, e.type == SDL_KEYDOWN);
                 break;
             }
             case SDL_CONTROLLERDEVICEADDED:
-                if (!controller) controller = SDL_GameControllerOpen(e.cdevice.which);
+                if (!controller) {
+                    controller = SDL_GameControllerOpen(e.cdevice.which);
+                    if (controller) engine::trace("game controller: %s", SDL_GameControllerName(controller));
+                }
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
                 if (controller &&
                     SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) == e.cdevice.which) {
+                    pad.releaseAll([this](KeyCode k) { key(k, false); });
                     SDL_GameControllerClose(controller);
                     controller = nullptr;
                 }
                 break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (controller &&
+                    SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) == e.cbutton.which)
+                    pad.button(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN,
+                               [this](KeyCode k, bool down) { key(k, down); });
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (controller && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) == e.caxis.which)
+                    pad.axis(e.caxis.axis, e.caxis.value, [this](KeyCode k, bool down) { key(k, down); });
+                break;
             default: break;
         }
+    }
+
+    // Every key, from the keyboard, a script or the game controller. F12 is the runner's
+    // own, so it works on every screen.
+    int lastScreenshot = 0;
+    void key(KeyCode k, bool down) {
+        EventDispatcher* ev = director->getEventDispatcher();
+        if (k == KeyCode::KEY_F12) {
+            if (down) screenshot();
+            return;
+        }
+        if (down) ev->keyPressed(k);
+        else ev->keyReleased(k);
+    }
+
+    void screenshot() {
+        FileUtils* files = FileUtils::getInstance();
+        const std::string dir = files->getWritablePath() + "screenshots/";
+        if (!files->createDirectory(dir)) {
+            engine::log("cannot create the screenshot folder %s", dir.c_str());
+            return;
+        }
+        const std::string path = nextScreenshotPath(dir, &lastScreenshot);
+        director->captureScreen(path, [](bool ok, const std::string& full) {
+            engine::log(ok ? "screenshot saved: %s" : "screenshot not saved: %s", full.c_str());
+        });
     }
 
     void runHeadless() {
@@ -282,7 +355,7 @@ struct Session {
             runSteps(time);
             if (quit || timeUp()) break;
             if (!director->isAnimating()) {
-                engine::log("the animation was stopped: the headless run ends at %.3f s", time);
+                engine::trace("the animation was stopped: the headless run ends at %.3f s", time);
                 break;
             }
             const float dt = static_cast<float>(director->getAnimationInterval());
@@ -347,10 +420,44 @@ std::string findResourceRoot() {
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n > 0) {
         buf[n] = 0;
-        std::string exe(buf);
-        return exe.substr(0, exe.find_last_of('/')) + "/resources";
+        const std::string exe(buf);
+        const std::string dir = exe.substr(0, exe.find_last_of('/'));
+        // A build tree keeps them beside the program; an install under PREFIX/bin in
+        // PREFIX/share/palmora.
+        const std::string beside = dir + "/resources";
+        const std::string installed = parentDir(dir) + "/share/palmora/resources";
+        if (!isDirectory(beside) && isDirectory(installed)) return installed;
+        return beside;
     }
     return "resources";
+}
+
+SDL_Rect designArea(int w, int h) {
+    if (w <= 0 || h <= 0) return {0, 0, std::max(w, 0), std::max(h, 0)};
+    const int widest = static_cast<int>(std::lround(h * kDesignW / kDesignH));
+    if (w <= widest) return {0, 0, w, h};
+    return {(w - widest) / 2, 0, widest, h};
+}
+
+std::string nextScreenshotPath(const std::string& dir, int* last) {
+    int highest = last ? *last : 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        int n = 0;
+        char tail = 0;
+        // screenshot-NNNN.png, any number of digits
+        if (std::sscanf(name.c_str(), "screenshot-%d.pn%c", &n, &tail) == 2 && tail == 'g' &&
+            name.size() > 15 && name.compare(name.size() - 4, 4, ".png") == 0)
+            highest = std::max(highest, n);
+    }
+    const int next = highest + 1;
+    if (last) *last = next;
+    char file[48];
+    std::snprintf(file, sizeof file, "screenshot-%04d.png", next);
+    std::string d = dir;
+    if (!d.empty() && d.back() != '/') d += '/';
+    return d + file;
 }
 
 void defaultWindowSize(int usableWidth, int usableHeight, int* width, int* height) {
@@ -369,6 +476,11 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp) {
         std::fputs(runUsage().c_str(), stdout);
         return 0;
     }
+    if (opt.version && opt.error.empty()) {
+        std::printf("palmora %s\n", NativeBridge::getVersionName().c_str());
+        return 0;
+    }
+    engine::setVerbose(opt.verbose);
     if (!opt.error.empty()) {
         std::fprintf(stderr, "palmora: %s\n%s", opt.error.c_str(), runUsage().c_str());
         return 2;
@@ -395,8 +507,7 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp) {
     files->setResourceRoot(resources);
 
     g_stop = 0;
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
+    installSignals();
 
     const Uint32 sdlFlags = opt.headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
     if (SDL_Init(sdlFlags) != 0) {
@@ -417,7 +528,16 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp) {
             defaultWindowSize(usable.w, usable.h, &w, &h);
         }
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (opt.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (opt.fullscreen) {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            // Without a window manager nobody grows the window to the display: ask for
+            // the display's size outright.
+            SDL_Rect display{0, 0, 0, 0};
+            if (opt.windowWidth <= 0 && SDL_GetDisplayBounds(0, &display) == 0 && display.w > 0) {
+                w = display.w;
+                h = display.h;
+            }
+        }
         s.window = SDL_CreateWindow("Palmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (s.window) {
             SDL_SetWindowMinimumSize(s.window, 192, 256);
@@ -463,7 +583,7 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp) {
         s.director->setGraphicsBackend(&graphics);
         s.updateFrameSize();
 
-        engine::log("palmora %s: resources %s, saves %s", NativeBridge::getVersionName().c_str(), resources.c_str(),
+        engine::trace("palmora %s: resources %s, saves %s", NativeBridge::getVersionName().c_str(), resources.c_str(),
                     files->getWritablePath().c_str());
         std::unique_ptr<Application> app = makeApp ? makeApp() : nullptr;
         s.app = app.get();
@@ -477,16 +597,19 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp) {
                 for (const ScriptStep& st : s.script.steps) scriptQuits |= st.kind == ScriptStep::Kind::Quit;
                 if (!scriptQuits) {
                     s.limit = s.script.steps.empty() ? 10.0 : s.script.endTime() + 0.1;
-                    engine::log("headless run without --seconds: it stops after %.1f s of game time", s.limit);
+                    engine::trace("headless run without --seconds: it stops after %.1f s of game time", s.limit);
                 }
             }
             if (opt.headless) s.runHeadless();
             else s.runWindowed();
+            const double quitAt = secondsNow();
             // A shot asked for just before the end still gets its frame.
             if (s.pendingShots > 0 && !g_stop) s.frame(static_cast<float>(s.director->getAnimationInterval()));
-            engine::log("ran %llu frames in %.2f s of game time", static_cast<unsigned long long>(s.frames), s.time);
+            engine::trace("ran %llu frames in %.2f s of game time", static_cast<unsigned long long>(s.frames), s.time);
             // Closing never loses play: the background step saves.
             s.enterBackground(true);
+            engine::trace("quit: saved %.3f s after the loop ended", secondsNow() - quitAt);
+            s.quitAt = quitAt;
             if (s.failedShots > 0) exitCode = 1;
             if (opt.strictAssets && engine::missingAssetCount() > 0) {
                 engine::log("%d missing asset(s) during the run", engine::missingAssetCount());
@@ -508,6 +631,7 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp) {
     if (s.window) SDL_DestroyWindow(s.window);
     if (surface) SDL_FreeSurface(surface);
     SDL_Quit();
+    if (s.quitAt > 0) engine::trace("quit: %.3f s from the loop's end to the exit", secondsNow() - s.quitAt);
     return exitCode;
 }
 

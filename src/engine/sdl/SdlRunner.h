@@ -12,6 +12,8 @@
 //  - headless: a software renderer on a surface, a manual clock stepped by whole frames,
 //    the engine's silent audio player, links logged instead of opened
 //  - NativeBridge::Vibrate rumbles a game controller, else shakes the frame, decaying
+#include <SDL_rect.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,5 +39,15 @@ Vec2 shakeOffset(double t, double length);
 
 // The window size for a display's usable height: 85% of it, at the 768:1024 aspect.
 void defaultWindowSize(int usableWidth, int usableHeight, int* width, int* height);
+
+// Where the 768 x 1024 design area is drawn in a drawable of w x h pixels: full height,
+// centred, never wider than the design's aspect (a wide window gets black bars, so
+// scripted and real taps land in design points whatever the window); a narrower one is
+// filled and its visible width follows.
+SDL_Rect designArea(int w, int h);
+
+// The next free name for an F12 screenshot in dir: one after the highest
+// screenshot-NNNN.png there (and after `last`, a shot this run may not have written yet).
+std::string nextScreenshotPath(const std::string& dir, int* last);
 
 }  // namespace engine::sdl
