@@ -19,6 +19,8 @@ PACKAGES=(
   xvfb xauth
   # opening links and the share page in the system browser
   xdg-utils
+  # desktop install: quiet sound probing, checking the menu entry and the metainfo
+  libasound2-dev desktop-file-utils appstream
 )
 
 missing=()

@@ -118,7 +118,7 @@ protected:
                       "at 3.5 shot " << g_dir << "/d.png\n"
                       "at 3.6 quit\n";
         }
-        g_exit = runPalmora({"--demo", "--headless", "--data-dir", g_dir + "/data", "--script", g_dir + "/demo.script",
+        g_exit = runPalmora({"--demo", "--headless", "--verbose", "--data-dir", g_dir + "/data", "--script", g_dir + "/demo.script",
                              "--strict-assets"},
                             g_dir + "/run.log");
         g_log = readText(g_dir + "/run.log");
