@@ -236,7 +236,7 @@ TEST_F(DemoRun, WrongCommandLinesAndScriptsFailClearly) {
         {{"--headless", "--seconds", "soon"}, 2, "--seconds"},
         {{"--headless", "--script", g_dir + "/no-such.script"}, 2, "cannot be read"},
         {{"--headless", "--script", g_dir + "/bad.script"}, 2, "line 2: unknown step 'tap'"},
-        {{"--headless", "--demo", "--seconds", "0.1", "--data-dir", g_dir + "/data2"}, 0, "ran "},
+        {{"--headless", "--demo", "--verbose", "--seconds", "0.1", "--data-dir", g_dir + "/data2"}, 0, "ran "},
     };
     for (const auto& c : cases) {
         const std::string log = g_dir + "/case.log";

@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -290,6 +291,38 @@ TEST(Install, IntoAPrefixStartsFromTheMenuEntryAndValidates) {
     ASSERT_TRUE(pixelAt(tmp / "title.png", 384, 300, &middle));
     EXPECT_GT(middle.r + middle.g + middle.b, 60);
     EXPECT_TRUE(fs::exists(tmp / "data/File_Root_Data.plist"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QuitSignals, TheFirstAsksTheSecondEndsAtOnce) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        installQuitSignals();
+        raise(SIGTERM);
+        if (!quitSignalled()) _exit(1);
+        raise(SIGINT);  // as a loop that never gets round to quitting would see it
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
+}
+
+// A plain run says nothing on the terminal: no renderer line, no frame count, no traces.
+TEST(ProgramRun, QuietByDefaultTracesWithVerbose) {
+    Scratch tmp;
+    const std::string exe = binaryDir() + "/palmora";
+    ASSERT_EQ(run({exe, "--headless", "--seconds", "4", "--data-dir", tmp / "data"}, tmp.dir.string(), tmp / "quiet.log"), 0);
+    EXPECT_EQ(readText(tmp / "quiet.log"), "");
+    ASSERT_EQ(run({exe, "--headless", "--verbose", "--seconds", "4", "--data-dir", tmp / "data"}, tmp.dir.string(),
+                  tmp / "verbose.log"),
+              0);
+    EXPECT_NE(readText(tmp / "verbose.log").find("renderer: "), std::string::npos) << readText(tmp / "verbose.log");
 }
 
 }  // namespace

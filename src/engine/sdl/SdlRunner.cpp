@@ -40,7 +40,9 @@ void onSignal(int sig) {
     g_stop = 1;
 }
 
-void installSignals() {
+}  // namespace
+
+void installQuitSignals() {
     struct sigaction sa {};
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
@@ -48,6 +50,10 @@ void installSignals() {
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
 }
+
+bool quitSignalled() { return g_stop != 0; }
+
+namespace {
 
 double secondsNow() {
     timespec ts{};
@@ -374,7 +380,8 @@ struct Session {
             if (quit) break;
             if (background || !director->isAnimating()) {
                 // No frames in the background: sleep until something happens.
-                SDL_WaitEventTimeout(nullptr, 250);
+                // In slices, so a signal is answered soon.
+                SDL_WaitEventTimeout(nullptr, 50);
                 last = next = now();
                 continue;
             }
@@ -507,7 +514,7 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp) {
     files->setResourceRoot(resources);
 
     g_stop = 0;
-    installSignals();
+    installQuitSignals();
 
     const Uint32 sdlFlags = opt.headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
     if (SDL_Init(sdlFlags) != 0) {
@@ -605,6 +612,11 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp) {
             const double quitAt = secondsNow();
             // A shot asked for just before the end still gets its frame.
             if (s.pendingShots > 0 && !g_stop) s.frame(static_cast<float>(s.director->getAnimationInterval()));
+            if (s.window) {
+                // The player sees and hears the game go at once; the rest is bookkeeping.
+                SDL_HideWindow(s.window);
+                SDL_PauseAudio(1);
+            }
             engine::trace("ran %llu frames in %.2f s of game time", static_cast<unsigned long long>(s.frames), s.time);
             // Closing never loses play: the background step saves.
             s.enterBackground(true);
@@ -614,6 +626,14 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp) {
             if (opt.strictAssets && engine::missingAssetCount() > 0) {
                 engine::log("%d missing asset(s) during the run", engine::missingAssetCount());
                 exitCode = 1;
+            }
+            if (s.window) {
+                // Everything is saved. Tearing down the sound server's stream (it drains
+                // what it has buffered, up to seconds) and the GL context only keeps the
+                // player waiting, so a window run ends here. Headless runs, the tests'
+                // runs, still take the whole teardown, so sanitizers see it.
+                std::fflush(nullptr);
+                _exit(exitCode);
             }
         }
 

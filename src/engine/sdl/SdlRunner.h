@@ -40,6 +40,11 @@ Vec2 shakeOffset(double t, double length);
 // The window size for a display's usable height: 85% of it, at the 768:1024 aspect.
 void defaultWindowSize(int usableWidth, int usableHeight, int* width, int* height);
 
+// SIGINT and SIGTERM: the first asks the loop to save and quit (quitSignalled), a second
+// ends the process at once with 128 + the signal, also when the loop does not answer.
+void installQuitSignals();
+bool quitSignalled();
+
 // Where the 768 x 1024 design area is drawn in a drawable of w x h pixels: full height,
 // centred, never wider than the design's aspect (a wide window gets black bars, so
 // scripted and real taps land in design points whatever the window); a narrower one is
