@@ -200,7 +200,8 @@ TEST(ProgramRun, F12OnTheTitleNumbersAfterTheHighestShot) {
     std::ofstream(tmp / "data/screenshots/screenshot-0003.png") << "older";
     std::ofstream(tmp / "f12.script") << "at 4.0 key F12 down\nat 4.1 key F12 up\n"
                                          "at 4.3 key F12 down\nat 4.4 key F12 up\nat 5 quit\n";
-    const int code = run({binaryDir() + "/palmora", "--headless", "--data-dir", tmp / "data", "--script",
+    // A data directory named relative to the working directory, as a player types it.
+    const int code = run({binaryDir() + "/palmora", "--headless", "--data-dir", "data", "--script",
                           tmp / "f12.script", "--strict-assets"},
                          tmp.dir.string(), tmp / "run.log");
     ASSERT_EQ(code, 0) << readText(tmp / "run.log");
@@ -323,6 +324,28 @@ TEST(ProgramRun, QuietByDefaultTracesWithVerbose) {
                   tmp / "verbose.log"),
               0);
     EXPECT_NE(readText(tmp / "verbose.log").find("renderer: "), std::string::npos) << readText(tmp / "verbose.log");
+}
+
+}  // namespace
+
+namespace {
+
+// A game controller plugged in through SDL (the script's virtual pad): Start closes the
+// login bonus as Esc does, and the right trigger held is the lever held.
+TEST(ProgramRun, GameControllerStartAndTriggerPlay) {
+    Scratch tmp;
+    std::ofstream(tmp / "pad.script") << "at 5.5 pad START down\nat 5.6 pad START up\n"
+                                         "at 7 down 384 432\nat 7.1 up 384 432\n"
+                                         "at 8.4 key ENTER down\nat 8.5 key ENTER up\n"
+                                         "at 10.5 pad RT down\nat 11.5 pad RT up\nat 12 quit\n";
+    const int code = run({binaryDir() + "/palmora", "--headless", "--seed", "3", "--data-dir", tmp / "data",
+                          "--script", tmp / "pad.script", "--strict-assets"},
+                         tmp.dir.string(), tmp / "run.log");
+    ASSERT_EQ(code, 0) << readText(tmp / "run.log");
+    const std::string playing = readText(tmp / "data/File_Playing_Data.plist");
+    const auto key = playing.find("<key>Game</key>");
+    ASSERT_NE(key, std::string::npos) << playing;
+    EXPECT_GT(std::atoi(playing.c_str() + playing.find("<integer>", key) + 9), 0) << playing;
 }
 
 }  // namespace

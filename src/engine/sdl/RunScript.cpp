@@ -48,7 +48,8 @@ std::string runUsage() {
            "  --headless         no window: frames are drawn offscreen, as fast as they can be\n"
            "  --seconds N        quit after N seconds of game time\n"
            "  --script FILE      timed steps in design points and game time: 'at T down X Y',\n"
-           "                     'move X Y', 'up X Y', 'key NAME down|up', 'shot FILE.png', 'quit'\n"
+           "                     'move X Y', 'up X Y', 'key NAME down|up', 'pad BUTTON down|up',\n"
+           "                     'shot FILE.png', 'quit'\n"
            "  --seed N           seed the random source, so a scripted run plays the same games\n"
            "  --strict-assets    fail the run when an image, frame, font or sound is missing\n"
            "  --demo             the engine's demonstration scene\n"
@@ -178,6 +179,14 @@ bool keyCodeFromName(const std::string& name, KeyCode* out) {
     return false;
 }
 
+bool isPadControlName(const std::string& name) {
+    static const char* const kNames[] = {"A",  "B",  "X",  "Y",         "START",      "BACK",    "LB",
+                                         "RB", "LT", "RT", "DPAD_LEFT", "DPAD_RIGHT", "DPAD_UP", "DPAD_DOWN"};
+    for (const char* n : kNames)
+        if (name == n) return true;
+    return false;
+}
+
 Script parseScript(const std::string& text) {
     Script script;
     std::istringstream in(text);
@@ -218,6 +227,14 @@ Script parseScript(const std::string& text) {
                 return fail("'key' wants a key name and down or up"), script;
             if (!keyCodeFromName(w[k + 1], &step.key)) return fail("unknown key '" + w[k + 1] + "'"), script;
             step.kind = ScriptStep::Kind::Key;
+            step.pressed = w[k + 2] == "down";
+        } else if (verb == "pad") {
+            if (argc != 2 || (w[k + 2] != "down" && w[k + 2] != "up"))
+                return fail("'pad' wants a button name and down or up"), script;
+            const std::string name = upper(w[k + 1]);
+            if (!isPadControlName(name)) return fail("unknown pad button '" + w[k + 1] + "'"), script;
+            step.kind = ScriptStep::Kind::Pad;
+            step.file = name;
             step.pressed = w[k + 2] == "down";
         } else if (verb == "shot") {
             if (argc != 1) return fail("'shot' wants one file name"), script;

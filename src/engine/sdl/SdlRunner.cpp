@@ -204,6 +204,7 @@ struct Session {
                 case ScriptStep::Kind::Move: ev->touchMoved(0, s.pos); break;
                 case ScriptStep::Kind::Up: ev->touchEnded(0, s.pos); break;
                 case ScriptStep::Kind::Key: key(s.key, s.pressed); break;
+                case ScriptStep::Kind::Pad: scriptPad(s.file, s.pressed); break;
                 case ScriptStep::Kind::Shot: {
                     std::string dir = parentDir(s.file);
                     if (!dir.empty()) FileUtils::getInstance()->createDirectory(dir);
@@ -302,6 +303,8 @@ struct Session {
                 break;
             }
             case SDL_CONTROLLERDEVICEADDED:
+                // A headless run answers only its script's pad, never one on the desk.
+                if (opt.headless && !SDL_JoystickIsVirtual(e.cdevice.which)) break;
                 if (!controller) {
                     controller = SDL_GameControllerOpen(e.cdevice.which);
                     if (controller) engine::trace("game controller: %s", SDL_GameControllerName(controller));
@@ -356,8 +359,60 @@ struct Session {
         });
     }
 
+    // The script's pad: a virtual game controller, so its presses take SDL's whole path
+    // (plugged in, opened, button events) as a real one's do.
+    SDL_Joystick* scriptJoystick = nullptr;
+    // Plugged in before the run starts, so it is open before its first press.
+    void plugScriptPad() {
+        if (!scriptJoystick) {
+            SDL_VirtualJoystickDesc desc{};
+            desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+            desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+            desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+            desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+            desc.name = "script pad";
+            const int index = SDL_JoystickAttachVirtualEx(&desc);
+            scriptJoystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+            if (!scriptJoystick) {
+                engine::log("the script's pad cannot be plugged in: %s", SDL_GetError());
+                return;
+            }
+            // Triggers at rest.
+            SDL_JoystickSetVirtualAxis(scriptJoystick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+            SDL_JoystickSetVirtualAxis(scriptJoystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+        }
+    }
+
+    void scriptPad(const std::string& name, bool down) {
+        if (!scriptJoystick) return;
+        if (name == "LT" || name == "RT") {
+            SDL_JoystickSetVirtualAxis(scriptJoystick,
+                                       name == "LT" ? SDL_CONTROLLER_AXIS_TRIGGERLEFT : SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
+                                       down ? 32767 : -32768);
+            return;
+        }
+        static const std::map<std::string, SDL_GameControllerButton> kButtons = {
+            {"A", SDL_CONTROLLER_BUTTON_A},
+            {"B", SDL_CONTROLLER_BUTTON_B},
+            {"X", SDL_CONTROLLER_BUTTON_X},
+            {"Y", SDL_CONTROLLER_BUTTON_Y},
+            {"START", SDL_CONTROLLER_BUTTON_START},
+            {"BACK", SDL_CONTROLLER_BUTTON_BACK},
+            {"LB", SDL_CONTROLLER_BUTTON_LEFTSHOULDER},
+            {"RB", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
+            {"DPAD_LEFT", SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+            {"DPAD_RIGHT", SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+            {"DPAD_UP", SDL_CONTROLLER_BUTTON_DPAD_UP},
+            {"DPAD_DOWN", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+        };
+        if (auto it = kButtons.find(name); it != kButtons.end())
+            SDL_JoystickSetVirtualButton(scriptJoystick, it->second, down ? 1 : 0);
+    }
+
     void runHeadless() {
         while (!quit && !g_stop) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) handle(e);
             runSteps(time);
             if (quit || timeUp()) break;
             if (!director->isAnimating()) {
@@ -516,7 +571,10 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp) {
     g_stop = 0;
     installQuitSignals();
 
-    const Uint32 sdlFlags = opt.headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
+    bool scriptPad = false;
+    for (const ScriptStep& st : s.script.steps) scriptPad |= st.kind == ScriptStep::Kind::Pad;
+    const Uint32 sdlFlags = opt.headless ? SDL_INIT_EVENTS | (scriptPad ? SDL_INIT_GAMECONTROLLER : 0)
+                                         : SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
     if (SDL_Init(sdlFlags) != 0) {
         engine::log("SDL cannot start: %s%s", SDL_GetError(), opt.headless ? "" : " (try --headless)");
         return 1;
@@ -586,6 +644,7 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp) {
         }
         NativeBridge::setVibrateHandler([&s](int ms) { s.vibrate(ms); });
 
+        if (scriptPad) s.plugScriptPad();
         s.director = Director::getInstance();
         s.director->setGraphicsBackend(&graphics);
         s.updateFrameSize();
@@ -645,6 +704,7 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp) {
         audio.reset();
         if (opt.headless) Clock::setManual(false);
         if (s.controller) SDL_GameControllerClose(s.controller);
+        if (s.scriptJoystick) SDL_JoystickClose(s.scriptJoystick);
         s.graphics = nullptr;
     }
     SDL_DestroyRenderer(s.renderer);
