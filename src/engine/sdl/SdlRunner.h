@@ -3,12 +3,16 @@
 // the 45 fps loop, background and foreground, and scripted runs.
 //
 //  - window "Palmora", portrait, ~85% of the usable display height at the design aspect,
-//    resizable (the visible width follows the window; nothing is stretched)
-//  - mouse and fingers -> one-by-one touches in design points; keys -> keyboard listeners
-//    (Escape is the back key)
+//    resizable; the drawing follows the drawable's real size every frame (also fullscreen
+//    without a window manager): a narrower window shows less width, a wider one keeps the
+//    design area in the middle with black beside it, so taps stay in design points
+//  - mouse and fingers -> one-by-one touches in design points; keys -> keyboard listeners,
+//    and Esc / Enter press the front-most marked back / main button (EventDispatcher.h);
+//    F12 -> a numbered screenshot on any screen; a game controller -> keys (GamepadKeys.h)
 //  - minimised or hidden -> applicationDidEnterBackground; restored -> ...WillEnterForeground
-//  - closing the window, a script's quit or the end of --seconds run the background step
-//    (the game saves there) and then quit
+//  - closing the window, a signal, a script's quit or the end of --seconds run the
+//    background step (the game saves there); a window run then ends at once, a second
+//    signal ends the process at once
 //  - headless: a software renderer on a surface, a manual clock stepped by whole frames,
 //    the engine's silent audio player, links logged instead of opened
 //  - NativeBridge::Vibrate rumbles a game controller, else shakes the frame, decaying
