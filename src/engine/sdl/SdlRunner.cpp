@@ -49,6 +49,7 @@ void installQuitSignals() {
     sa.sa_flags = 0;  // no SA_RESTART: a wait in progress returns
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);  // the terminal it was started from closed
 }
 
 bool quitSignalled() { return g_stop != 0; }

@@ -44,7 +44,7 @@ Vec2 shakeOffset(double t, double length);
 // The window size for a display's usable height: 85% of it, at the 768:1024 aspect.
 void defaultWindowSize(int usableWidth, int usableHeight, int* width, int* height);
 
-// SIGINT and SIGTERM: the first asks the loop to save and quit (quitSignalled), a second
+// SIGINT, SIGTERM and SIGHUP: the first asks the loop to save and quit (quitSignalled), a second
 // ends the process at once with 128 + the signal, also when the loop does not answer.
 void installQuitSignals();
 bool quitSignalled();
