@@ -32,6 +32,12 @@ contact-sheet: build
 	@./$(BUILD_DIR)/palmora-assetgen --out $(BUILD_DIR)/resources --assets assets --contact-sheet $(BUILD_DIR)/contact-sheets
 	@echo "contact sheets in $(BUILD_DIR)/contact-sheets"
 
+# Desktop install: `make install PREFIX=/usr DESTDIR=/tmp/stage` for packagers.
+.PHONY: install
+PREFIX ?= /usr/local
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
 clean:
 	@rm -rf build build-asan build-dev build-web build-fuzz
 

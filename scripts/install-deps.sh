@@ -22,6 +22,8 @@ PACKAGES=(
   xdg-utils
   # --- the browser build (make web) ---
   emscripten node-acorn binaryen libstb-dev fonts-dejavu-extra
+  # desktop install: quiet sound probing, checking the menu entry and the metainfo
+  libasound2-dev desktop-file-utils appstream
 )
 
 # --- web build: resource conversion (lame, pngquant) and the browser test ----------------

@@ -172,15 +172,16 @@ void GameScene::CreateSwipeTab() {
     tab->setAnchorPoint({0.5f, 1.0f});
     tab->setPosition(size_.width / 2, size_.height - 92);
     tab_ = addChild(std::move(tab), kZMachine, kNameTab);
+    markBackButton(tab_);
 
     auto gesture = EventListenerGesture::createForScreen();
     gesture->setTargetSprite(tab_);
     gesture->onTap = [this](Vec2) {
-        engine::log("onTap called.");
+        engine::trace("onTap called.");
         swipeOpen(false);
     };
-    gesture->onLongTapBegan = [](Vec2) { engine::log("onLongTapBegan called."); };
-    gesture->onLongTapEnded = [](Vec2) { engine::log("onLongTapEnded called."); };
+    gesture->onLongTapBegan = [](Vec2) { engine::trace("onLongTapBegan called."); };
+    gesture->onLongTapEnded = [](Vec2) { engine::trace("onLongTapEnded called."); };
     gesture->onSwipe = [this](EventListenerGesture::SwipeDirection dir, Vec2) {
         if (dir == EventListenerGesture::SwipeDirection::DOWN) swipeOpen(false);
     };
@@ -657,9 +658,6 @@ void GameScene::onKey(KeyCode key, bool pressed) {
         case KeyCode::KEY_DOWN_ARROW: pressStopKey(1, pressed); return;
         case KeyCode::KEY_C:
         case KeyCode::KEY_RIGHT_ARROW: pressStopKey(2, pressed); return;
-        case KeyCode::KEY_F12:
-            if (pressed) saveNumberedScreenshot();
-            return;
         default: return;
     }
 }
@@ -680,26 +678,4 @@ void GameScene::pressStopKey(int reel, bool pressed) {
     stopKeyHeld_[reel] = true;
     stopKeyAt_[reel] = button->getParent()->convertToWorldSpace(button->getPosition());
     d->touchBegan(id, stopKeyAt_[reel]);
-}
-
-void GameScene::saveNumberedScreenshot() {
-    FileUtils* files = FileUtils::getInstance();
-    const std::string dir = files->getWritablePath() + "screenshots/";
-    if (!files->createDirectory(dir)) {
-        engine::log("cannot create the screenshot folder %s", dir.c_str());
-        return;
-    }
-    std::string path;
-    for (int n = 1; n < 100000; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "screenshot-%04d.png", n);
-        if (!files->isFileExist(dir + name)) {
-            path = dir + name;
-            break;
-        }
-    }
-    if (path.empty()) return;
-    Director::getInstance()->captureScreen(path, [](bool ok, const std::string& full) {
-        engine::log(ok ? "screenshot saved: %s" : "screenshot not saved: %s", full.c_str());
-    });
 }

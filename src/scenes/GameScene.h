@@ -15,7 +15,7 @@
 //   overlays ........... ShowInputPanel, ShowReelPannel; the results panel (swipeOpen,
 //                        swipeClose, swipeClosed), the exit dialog, the closing alert, the
 //                        settlement (EndGame), the leave dialog, config, posting
-//   desktop ............ keys (Space lever, Z X C / arrows stop buttons, F12 screenshot)
+//   desktop ............ keys (Space lever, Z X C / arrows stop buttons; F12 is the runner's)
 #include <functional>
 #include <memory>
 #include <string>
@@ -152,7 +152,6 @@ public:
 
     // --- desktop -----------------------------------------------------------------------
     // A numbered PNG in screenshots/ of the writable directory, written after the next frame.
-    void saveNumberedScreenshot();
     // Where the title scene comes from (installed by the shell); without one, goTitle stays.
     using SceneFactory = std::function<std::unique_ptr<engine::Scene>()>;
     static void setTitleSceneFactory(SceneFactory factory);

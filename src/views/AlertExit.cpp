@@ -1,5 +1,6 @@
 #include "views/AlertExit.h"
 
+#include "engine/event/EventDispatcher.h"
 #include "engine/node/Sprite.h"
 #include "engine/widget/MenuItem.h"
 
@@ -37,6 +38,8 @@ std::vector<std::unique_ptr<MenuItemSprite>> AlertExit::makeButtons() {
     v.push_back(imageButton("Common_Exit_Btn_SEISAN.png", kPressedOpacity, [this](Node*) { pressSettle(); }));
     v.push_back(imageButton("Common_Exit_Btn_CLOSE.png", kPressedOpacity, [this](Node*) { pressClose(); }));
     v.push_back(imageButton("Common_Exit_Btn_BREAK.png", kPressedOpacity, [this](Node*) { pressBreak(); }));
+    markMainButton(v[0].get());
+    markBackButton(v[1].get());
     return v;
 }
 

@@ -99,6 +99,8 @@ void BasicModeView::CreateLeverPanel() {
     buttons->setPosition(0, 0);
     closeButton_ = buttons->addItem(std::move(close));
     startButton_ = buttons->addItem(std::move(start));
+    markBackButton(closeButton_);
+    markMainButton(startButton_);
     buttonMenu_ = panel_->addChild(std::move(buttons), kZMenu);
 
     auto row = Menu::create();

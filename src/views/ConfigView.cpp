@@ -199,6 +199,7 @@ void Config::CreateBase() {
     close->setScale(0.5f);
     close->setPosition(kMidX, kCloseY);
     close_ = buttonMenu_->addItem(std::move(close));
+    markBackButton(close_);
 
     auto picture = Sprite::createWithSpriteFrameName("Config_Base.png");
     picture->setAnchorPoint({0.5f, 0});

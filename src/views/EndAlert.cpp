@@ -1,5 +1,6 @@
 #include "views/EndAlert.h"
 
+#include "engine/event/EventDispatcher.h"
 #include "engine/node/Sprite.h"
 #include "engine/widget/MenuItem.h"
 
@@ -54,6 +55,8 @@ std::vector<std::unique_ptr<MenuItemSprite>> EndAlert::makeButtons() {
                            [this](Node*) { pressSettle(); }));
     v.push_back(pairButton("Common_Btn_1of2_RIGHT.png", "Common_Btn_Str_Kotowaru.png", kDeclineTint,
                            [this](Node*) { pressDecline(); }));
+    markMainButton(v[0].get());
+    markBackButton(v[1].get());
     return v;
 }
 

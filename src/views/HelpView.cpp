@@ -196,7 +196,7 @@ void Help::CreatePageView() {
     view->setIndicatorSelectedIndexColor(Color3B::WHITE);
     view->setIndicatorPosition({size_.width / 2, kIndicatorY});
     view->addEventListener([](PageView* pv, PageView::EventType type) {
-        if (type == PageView::EventType::TURNING) log("%ld", pv->getCurrentPageIndex());
+        if (type == PageView::EventType::TURNING) engine::trace("%ld", pv->getCurrentPageIndex());
     });
 
     for (int n = 1; n <= pageCount_; ++n) {
@@ -226,6 +226,7 @@ void Help::startAnm() {
     // A cancelled touch is neither a tap nor a swipe.
     listener_->onTouchCancelled = [this](Touch*, Event*) { moved_ = false; };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, pageView_);
+    markBackButton(pageView_);
 }
 
 bool Help::onTouchBegan(Touch* touch, Event*) {

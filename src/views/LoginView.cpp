@@ -100,6 +100,8 @@ bool LoginView::init() {
     auto menu = Menu::create();
     menu->setPosition(0, 0);
     closeButton_ = menu->addItem(std::move(close));
+    markBackButton(closeButton_);
+    markMainButton(closeButton_);
     menu_ = panel_->addChild(std::move(menu), 3);
 
     dim_->runAction(FadeTo::create(kDimFadeIn, kDimOpacity));

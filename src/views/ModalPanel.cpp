@@ -51,6 +51,7 @@ bool ModalPanel::init() {
     auto menu = Menu::create();
     menu->setPosition(0, 0);
     closeButton_ = menu->addItem(std::move(close));
+    markBackButton(closeButton_);
     menu_ = addChild(std::move(menu), kZMenu);
 
     dim_->runAction(FadeTo::create(kDimFadeIn, kDimOpacity));

@@ -82,6 +82,8 @@ void Pause::createView(int) {
     menu->setPosition(0, 0);
     title_ = menu->addItem(std::move(title));
     resume_ = menu->addItem(std::move(resume));
+    markMainButton(title_);
+    markBackButton(resume_);
     menu_ = container_->addChild(std::move(menu));
     fly(title_, {0, midY}, {289, 608});
     fly(resume_, {kWidth, midY}, {289, 416});

@@ -143,6 +143,8 @@ void Review::setMode(int mode) {
     decline->setCascadeOpacityEnabled(true);
     reviewButton_ = menu->addItem(std::move(review));
     declineButton_ = menu->addItem(std::move(decline));
+    markMainButton(reviewButton_);
+    markBackButton(declineButton_);
     menu_ = dialog_->addChild(std::move(menu), 11);
 
     dialog_->runAction(EaseElasticOut::create(ScaleTo::create(kPopTime, 1.0f), kPopPeriod));

@@ -192,6 +192,7 @@ void SwipeView::createHandle() {
     handle->setAnchorPoint({0.5f, 0});
     handle->setPosition(288, 166);
     handle_ = panel_->addChild(std::move(handle), kZHandle);
+    markBackButton(handle_);
 
     handleListener_ = EventListenerGesture::createForScreen();
     handleListener_->setTargetSprite(handle_);

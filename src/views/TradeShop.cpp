@@ -103,6 +103,7 @@ bool TradeShop::init() {
     auto menu = Menu::create();
     menu->setPosition(0, 0);
     closeButton_ = menu->addItem(std::move(close));
+    markBackButton(closeButton_);
     menu_ = addChild(std::move(menu));
 
     dim_->runAction(FadeTo::create(kDimFade, kDimOpacity));

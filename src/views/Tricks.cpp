@@ -59,9 +59,9 @@ void Tricks::createArea() {
     gesture_->setLongTapThreshouldSeconds(kLongTapSeconds);
     gesture_->setSwipeThreshouldDistance(kSwipeDistance);
     gesture_->setTargetSprite(area_);
-    gesture_->onTap = [](Vec2) { engine::log("onTap called."); };
-    gesture_->onLongTapBegan = [](Vec2) { engine::log("onLongTapBegan called."); };
-    gesture_->onLongTapEnded = [](Vec2) { engine::log("onLongTapEnded called."); };
+    gesture_->onTap = [](Vec2) { engine::trace("onTap called."); };
+    gesture_->onLongTapBegan = [](Vec2) { engine::trace("onLongTapBegan called."); };
+    gesture_->onLongTapEnded = [](Vec2) { engine::trace("onLongTapEnded called."); };
     gesture_->onSwipe = [this](EventListenerGesture::SwipeDirection dir, Vec2) { input(static_cast<int>(dir)); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(gesture_, area_);
 }

@@ -118,7 +118,7 @@ protected:
                       "at 3.5 shot " << g_dir << "/d.png\n"
                       "at 3.6 quit\n";
         }
-        g_exit = runPalmora({"--demo", "--headless", "--data-dir", g_dir + "/data", "--script", g_dir + "/demo.script",
+        g_exit = runPalmora({"--demo", "--headless", "--verbose", "--data-dir", g_dir + "/data", "--script", g_dir + "/demo.script",
                              "--strict-assets"},
                             g_dir + "/run.log");
         g_log = readText(g_dir + "/run.log");
@@ -237,7 +237,7 @@ TEST_F(DemoRun, WrongCommandLinesAndScriptsFailClearly) {
         {{"--headless", "--script", g_dir + "/no-such.script"}, 2, "cannot be read"},
         {{"--headless", "--script", g_dir + "/bad.script"}, 2, "line 2: unknown step 'tap'"},
         {{"--headless", "--script", g_dir}, 2, "cannot be read"},  // a directory
-        {{"--headless", "--demo", "--seconds", "0.1", "--data-dir", g_dir + "/data2"}, 0, "ran "},
+        {{"--headless", "--demo", "--verbose", "--seconds", "0.1", "--data-dir", g_dir + "/data2"}, 0, "ran "},
     };
     for (const auto& c : cases) {
         const std::string log = g_dir + "/case.log";

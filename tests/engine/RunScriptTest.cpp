@@ -101,12 +101,25 @@ TEST(RunScript, ABrokenLineNamesItsNumberAndDropsTheScript) {
         {"at 1 shot\n", "line 1:"},
         {"at 1 quit now\n", "line 1:"},
         {"at 2\n", "line 1:"},
+        {"at 1 pad TURBO down\n", "line 1:"},
+        {"at 1 pad A\n", "line 1:"},
     };
     for (const auto& c : cases) {
         auto s = parseScript(c.text);
         EXPECT_EQ(s.error.rfind(c.where, 0), 0u) << c.text << " -> " << s.error;
         EXPECT_TRUE(s.steps.empty());
     }
+}
+
+TEST(RunScript, PadStepsNameTheButtonInUpperCase) {
+    auto s = parseScript("at 1 pad rt down\nat 2 pad Start up\n");
+    ASSERT_TRUE(s.error.empty()) << s.error;
+    ASSERT_EQ(s.steps.size(), 2u);
+    EXPECT_EQ(s.steps[0].kind, Kind::Pad);
+    EXPECT_EQ(s.steps[0].file, "RT");
+    EXPECT_TRUE(s.steps[0].pressed);
+    EXPECT_EQ(s.steps[1].file, "START");
+    EXPECT_FALSE(s.steps[1].pressed);
 }
 
 TEST(RunScript, KeyNames) {

@@ -364,18 +364,6 @@ TEST_F(PlaySceneTest, ComingBackRecordsTheReviewMissions) {
     EXPECT_FALSE(RootData::getIns()->getNoSaveReview());
 }
 
-TEST_F(PlaySceneTest, F12SavesNumberedScreenshots) {
-    openVisit();
-    driver->keyDown(KeyCode::KEY_F12);
-    driver->keyUp(KeyCode::KEY_F12);
-    driver->step(1.0f / 45);
-    driver->keyDown(KeyCode::KEY_F12);
-    driver->step(1.0f / 45);
-    const std::string dir = engine::FileUtils::getInstance()->getWritablePath() + "screenshots/";
-    EXPECT_TRUE(testsupport::fileExists(dir + "screenshot-0001.png"));
-    EXPECT_TRUE(testsupport::fileExists(dir + "screenshot-0002.png"));
-}
-
 TEST_F(PlaySceneTest, LeavingTheSceneUnloadsItsSheets) {
     openVisit();
     ASSERT_NE(SpriteFrameCache::getInstance()->findFrame("Hibiscus_Bg.png"), nullptr);

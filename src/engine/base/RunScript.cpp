@@ -42,17 +42,26 @@ std::string upper(std::string s) {
 
 std::string runUsage() {
     return "usage: palmora [options]\n"
-           "  --data-dir DIR     where saves go (default $PALMORA_DATA_DIR, else ~/.local/share/palmora)\n"
-           "  --headless         no window: frames are drawn offscreen, as fast as they can be\n"
-           "  --seconds N        quit after N seconds of game time\n"
-           "  --script FILE      timed steps: 'at T down X Y', 'move X Y', 'up X Y',\n"
-           "                     'key NAME down|up', 'shot FILE.png', 'quit'\n"
+           "  --data-dir DIR     where the saves go (see below)\n"
            "  --fullscreen       fill the display\n"
            "  --window WxH       window size in pixels (headless: the frame size)\n"
-           "  --demo             the demonstration scene\n"
-           "  --strict-assets    fail the run when an image, frame, font or sound is missing\n"
+           "  --headless         no window: frames are drawn offscreen, as fast as they can be\n"
+           "  --seconds N        quit after N seconds of game time\n"
+           "  --script FILE      timed steps in design points and game time: 'at T down X Y',\n"
+           "                     'move X Y', 'up X Y', 'key NAME down|up', 'pad BUTTON down|up',\n"
+           "                     'shot FILE.png', 'quit'\n"
            "  --seed N           seed the random source, so a scripted run plays the same games\n"
-           "resources come from $PALMORA_RESOURCES, else resources/ beside the program\n";
+           "  --strict-assets    fail the run when an image, frame, font or sound is missing\n"
+           "  --demo             the engine's demonstration scene\n"
+           "  --verbose          also print trace lines (taps, pages, renderer, timings)\n"
+           "  --version          print the version and exit\n"
+           "  -h, --help         print this and exit\n"
+           "\n"
+           "Saves go to the first of: --data-dir DIR; $PALMORA_DATA_DIR; $XDG_DATA_HOME/palmora;\n"
+           "~/.local/share/palmora; ./palmora-data when $HOME is not set. The directory is created\n"
+           "when missing. F12 screenshots go to its screenshots/ folder.\n"
+           "Resources come from $PALMORA_RESOURCES, else resources/ beside the program, else\n"
+           "share/palmora/resources of the prefix the program is installed in.\n";
 }
 
 RunOptions parseRunOptions(const std::vector<std::string>& args) {
@@ -120,6 +129,10 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
             }
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = flag();
+        } else if (a == "--verbose") {
+            o.verbose = flag();
         } else {
             o.error = "unknown option '" + a + "'";
         }
@@ -166,6 +179,14 @@ bool keyCodeFromName(const std::string& name, KeyCode* out) {
     return false;
 }
 
+bool isPadControlName(const std::string& name) {
+    static const char* const kNames[] = {"A",  "B",  "X",  "Y",         "START",      "BACK",    "LB",
+                                         "RB", "LT", "RT", "DPAD_LEFT", "DPAD_RIGHT", "DPAD_UP", "DPAD_DOWN"};
+    for (const char* n : kNames)
+        if (name == n) return true;
+    return false;
+}
+
 Script parseScript(const std::string& text) {
     Script script;
     std::istringstream in(text);
@@ -206,6 +227,14 @@ Script parseScript(const std::string& text) {
                 return fail("'key' wants a key name and down or up"), script;
             if (!keyCodeFromName(w[k + 1], &step.key)) return fail("unknown key '" + w[k + 1] + "'"), script;
             step.kind = ScriptStep::Kind::Key;
+            step.pressed = w[k + 2] == "down";
+        } else if (verb == "pad") {
+            if (argc != 2 || (w[k + 2] != "down" && w[k + 2] != "up"))
+                return fail("'pad' wants a button name and down or up"), script;
+            const std::string name = upper(w[k + 1]);
+            if (!isPadControlName(name)) return fail("unknown pad button '" + w[k + 1] + "'"), script;
+            step.kind = ScriptStep::Kind::Pad;
+            step.file = name;
             step.pressed = w[k + 2] == "down";
         } else if (verb == "shot") {
             if (argc != 1) return fail("'shot' wants one file name"), script;

@@ -9,6 +9,10 @@
 
 namespace engine {
 
+namespace {
+constexpr int kBackKeyTouch = -1001, kMainKeyTouch = -1002;
+}  // namespace
+
 EventDispatcher::EventDispatcher() = default;
 EventDispatcher::~EventDispatcher() = default;
 
@@ -271,9 +275,47 @@ void EventDispatcher::keyPressed(KeyCode key) {
         auto& k = static_cast<EventListenerKeyboard&>(*l);
         ev.setCurrentTarget(NodeRegistry::lookup(l->node_));
         if (k.onKeyPressed) k.onKeyPressed(key, &ev);
-        if (ev.isStopped()) break;
+        if (ev.isStopped()) return;
     }
+    if (key == KeyCode::KEY_BACK || key == KeyCode::KEY_ESCAPE) pressKeyButton(KeyButton::Back);
+    else if (key == KeyCode::KEY_ENTER) pressKeyButton(KeyButton::Main);
 }
+
+void EventDispatcher::setKeyButton(Node* node, KeyButton role) {
+    if (!node) return;
+    std::erase_if(keyButtons_, [](const Marked& m) { return !NodeRegistry::lookup(m.node); });
+    for (const Marked& m : keyButtons_)
+        if (m.node == node->getHandle() && m.role == role) return;
+    keyButtons_.push_back({node->getHandle(), role});
+}
+
+Node* EventDispatcher::frontKeyButton(KeyButton role) const {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    assignTouchOrder(scene);
+    Node* best = nullptr;
+    for (const Marked& m : keyButtons_) {
+        Node* n = NodeRegistry::lookup(m.node);
+        if (m.role != role || !n || !n->isRunning() || !n->isVisibleInTree()) continue;
+        if (!best || n->getLastVisitOrder() > best->getLastVisitOrder()) best = n;
+    }
+    return best;
+}
+
+bool EventDispatcher::pressKeyButton(KeyButton role) {
+    Node* n = frontKeyButton(role);
+    if (!n) return false;
+    const Size& s = n->getContentSize();
+    const Vec2 at = n->convertToWorldSpace({s.width / 2, s.height / 2});
+    // Its own finger, so a held mouse button or key elsewhere is not cancelled.
+    const int id = role == KeyButton::Back ? kBackKeyTouch : kMainKeyTouch;
+    touchBegan(id, at);
+    touchEnded(id, at);
+    return true;
+}
+
+void markBackButton(Node* node) { Director::getInstance()->getEventDispatcher()->setKeyButton(node, KeyButton::Back); }
+void markMainButton(Node* node) { Director::getInstance()->getEventDispatcher()->setKeyButton(node, KeyButton::Main); }
 
 void EventDispatcher::keyReleased(KeyCode key) {
     std::vector<EventListenerPtr> snap;

@@ -18,6 +18,14 @@ namespace engine {
 
 class Node;
 
+// The buttons the keyboard presses: Esc (the back key) presses the front-most Back button,
+// as a phone's back button closes the screen on top; Enter presses the front-most Main one.
+enum class KeyButton { Back, Main };
+
+// One line per screen: marks a node (a menu item, or a sprite with its own touch listener).
+void markBackButton(Node* node);
+void markMainButton(Node* node);
+
 class EventDispatcher {
 public:
     EventDispatcher();
@@ -55,6 +63,15 @@ public:
     void keyReleased(KeyCode key);
     size_t activeTouchCount() const { return touches_.size(); }
 
+    // A key press reaches a marked button as a tap at its centre, through the touch path
+    // a finger takes: whatever would take that finger (an overlay, a saving indicator)
+    // takes the key too.
+    void setKeyButton(Node* node, KeyButton role);
+    // The front-most marked button on stage and visible, by drawing order; null if none.
+    Node* frontKeyButton(KeyButton role) const;
+    // Taps it; false when there is none.
+    bool pressKeyButton(KeyButton role);
+
 private:
     struct Tracked {
         std::shared_ptr<Touch> touch;
@@ -66,6 +83,11 @@ private:
     std::vector<std::shared_ptr<EventListenerTouchOneByOne>> touchOrder() const;
     void endTouch(int id, Vec2 location, EventTouch::EventCode code);
 
+    struct Marked {
+        NodeHandle node;
+        KeyButton role;
+    };
+    std::vector<Marked> keyButtons_;
     std::vector<EventListenerPtr> listeners_;
     std::map<int, Tracked> touches_;
     uint64_t nextOrder_ = 1;

@@ -3,7 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <set>
+
+#ifdef PALMORA_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 #include "engine/Log.h"
 
@@ -16,7 +22,24 @@ SdlAudioPlayer* g_player = nullptr;  // the mixer's callbacks carry no user poin
 
 int toMixVolume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 
+#ifdef PALMORA_HAVE_ALSA
+// ALSA prints every failed probe of a machine without sound card to stderr; they are
+// trace lines here, and the player reads the one line below.
+void quietAlsa(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+    if (!engine::isVerbose()) return;
+    char buf[512];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    engine::trace("ALSA %s:%d (%s): %s", file, line, function, buf);
+}
+#endif
+
 bool openMixer() {
+#ifdef PALMORA_HAVE_ALSA
+    snd_lib_error_set_handler(&quietAlsa);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -36,7 +59,7 @@ SdlAudioPlayer::SdlAudioPlayer(bool silentDriver) {
     silent_ = open_ && silentDriver;
     if (silentDriver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (!open_) {
-        engine::log("no sound device (%s): the game runs silently", SDL_GetError());
+        engine::log("no sound device: the game runs silently (%s)", SDL_GetError());
         return;
     }
     Mix_Init(MIX_INIT_OGG);

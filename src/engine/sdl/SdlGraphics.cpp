@@ -86,7 +86,7 @@ SdlGraphics::SdlGraphics(SDL_Renderer* renderer, bool forWindow)
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
-    engine::log("renderer: %s%s", info.name ? info.name : "?",
+    engine::trace("renderer: %s%s", info.name ? info.name : "?",
                 customBlend_ ? "" : " (no custom blend modes: the clouds use additive blending)");
 }
 
@@ -165,11 +165,19 @@ SDL_BlendMode SdlGraphics::blendMode(BlendFunc b) {
     return m;
 }
 
+SDL_Rect SdlGraphics::viewport() const {
+    if (viewport_.w > 0 && viewport_.h > 0) return viewport_;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {0, 0, w, h};
+}
+
 void SdlGraphics::beginFrame(Size visible, Color4B clear) {
     SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+    frameViewport_ = viewport();
     float vw = visible.width > 0 ? visible.width : 768, vh = visible.height > 0 ? visible.height : 1024;
-    sx_ = static_cast<float>(outW_) / vw;
-    sy_ = static_cast<float>(outH_) / vh;
+    sx_ = static_cast<float>(frameViewport_.w) / vw;
+    sy_ = static_cast<float>(frameViewport_.h) / vh;
     visibleH_ = vh;
     clips_.clear();
     stats_ = {};
@@ -191,8 +199,18 @@ void SdlGraphics::beginFrame(Size visible, Color4B clear) {
 void SdlGraphics::clearOutput() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    const SDL_Rect& v = frameViewport_;
+    const bool whole = v.x <= 0 && v.y <= 0 && v.w >= outW_ && v.h >= outH_;
+    if (!whole) {
+        // Beside the design area: black, whatever the scene clears to.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
-    SDL_RenderClear(renderer_);
+    if (whole) SDL_RenderClear(renderer_);
+    else SDL_RenderFillRect(renderer_, &v);
+    // Nothing of the scene spills out of its area.
+    if (!whole) SDL_RenderSetClipRect(renderer_, &v);
 }
 
 void SdlGraphics::setDeferredDrawing(bool deferred) {
@@ -250,7 +268,8 @@ void SdlGraphics::drawTriangles(const Texture* texture, const Vertex* v, int ver
     uv_.clear();
     const float ox = frameOffset_.x, oy = frameOffset_.y;
     auto emit = [&](float x, float y, float r, float g, float b, float a, float u, float w) {
-        xy_.push_back({(x + ox) * sx_, (visibleH_ - (y + oy)) * sy_});
+        xy_.push_back({(x + ox) * sx_ + static_cast<float>(frameViewport_.x),
+                       (visibleH_ - (y + oy)) * sy_ + static_cast<float>(frameViewport_.y)});
         if (premul) {
             r = r * a / 255.0f;
             g = g * a / 255.0f;

@@ -85,6 +85,10 @@ public:
     // Record frames and rasterise one only when it is read back (offscreen runs).
     void setDeferredDrawing(bool deferred);
     bool isDeferredDrawing() const { return deferred_; }
+    // Where the visible area is drawn in the output, in pixels; outside it stays black.
+    // An empty rectangle (the default) is the whole output.
+    void setViewport(SDL_Rect viewport) { viewport_ = viewport; }
+    SDL_Rect viewport() const;
     // Moves the whole frame by this many design points (the vibration shake).
     void setFrameOffset(Vec2 offset) { frameOffset_ = offset; }
 
@@ -120,6 +124,8 @@ private:
     // design -> pixel mapping of the current frame
     float sx_ = 1, sy_ = 1, visibleH_ = 1024;
     int outW_ = 0, outH_ = 0;
+    SDL_Rect viewport_{0, 0, 0, 0};
+    SDL_Rect frameViewport_{0, 0, 0, 0};  // the viewport of the frame being drawn
 
     std::vector<ClipRegion> clips_;  // each already intersected with the ones below
     std::vector<ClipVertex> clipIn_, clipOut_;

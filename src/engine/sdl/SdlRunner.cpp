@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <map>
 
 #include "engine/Log.h"
@@ -20,6 +21,7 @@
 #include "engine/base/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
+#include "engine/sdl/GamepadKeys.h"
 #include "engine/sdl/SdlAudioPlayer.h"
 #include "engine/sdl/SdlGraphics.h"
 
@@ -30,7 +32,34 @@ namespace {
 constexpr float kDesignW = 768, kDesignH = 1024;
 
 volatile std::sig_atomic_t g_stop = 0;
-void onSignal(int) { g_stop = 1; }
+// The first signal asks the loop to save and quit; a second ends the process at once,
+// also when the loop is stuck.
+void onSignal(int sig) {
+    if (g_stop) _exit(128 + sig);
+    g_stop = 1;
+}
+
+}  // namespace
+
+void installQuitSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no SA_RESTART: a wait in progress returns
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);  // the terminal it was started from closed
+}
+
+bool quitSignalled() { return g_stop != 0; }
+
+namespace {
+
+double secondsNow() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
 
 bool isDirectory(const std::string& p) {
     struct stat st {};
@@ -82,6 +111,7 @@ struct Session {
     SDL_Renderer* renderer = nullptr;
     SdlGraphics* graphics = nullptr;
     SDL_GameController* controller = nullptr;
+    GamepadKeys pad;
 
     Script script;
     size_t nextStep = 0;
@@ -98,8 +128,12 @@ struct Session {
     double shakeStart = 0, shakeLength = 0;
     uint64_t frames = 0;
     double time = 0;  // game time of the run: the frame steps so far (also while paused)
+    double quitAt = 0;  // monotonic seconds when the loop ended
 
     explicit Session(const RunOptions& o) : opt(o) {}
+
+    int outW = 0, outH = 0;  // the drawable's pixels the frame size was set for
+    SDL_Rect area{0, 0, 0, 0};  // where the design area sits in them
 
     Vec2 windowToDesign(float wx, float wy) const {
         int ww = 1, wh = 1, pw = 1, ph = 1;
@@ -109,13 +143,21 @@ struct Session {
             ww = pw;
             wh = ph;
         }
-        return director->convertFrameToDesign(wx * pw / std::max(1, ww), wy * ph / std::max(1, wh));
+        return director->convertFrameToDesign(wx * pw / std::max(1, ww) - static_cast<float>(area.x),
+                                              wy * ph / std::max(1, wh) - static_cast<float>(area.y));
     }
 
+    // Follows the drawable's real size (a resize, a fullscreen switch, a window manager
+    // that never answers): checked every frame, it is only a query.
     void updateFrameSize() {
         int pw = 0, ph = 0;
         SDL_GetRendererOutputSize(renderer, &pw, &ph);
-        if (pw > 0 && ph > 0) director->setFrameSize(static_cast<float>(pw), static_cast<float>(ph));
+        if (pw <= 0 || ph <= 0 || (pw == outW && ph == outH)) return;
+        outW = pw;
+        outH = ph;
+        area = designArea(pw, ph);
+        graphics->setViewport(area);
+        director->setFrameSize(static_cast<float>(area.w), static_cast<float>(area.h));
     }
 
     void enterBackground(bool closing = false) {
@@ -123,7 +165,7 @@ struct Session {
         // to the background: nothing counts before the first frame.
         if (background || (frames == 0 && !closing)) return;
         background = true;
-        engine::log("to the background at %.2f s", time);
+        engine::trace("to the background at %.2f s", time);
         director->getEventDispatcher()->cancelAllTouches();
         mouseDown = false;
         fingers.clear();
@@ -133,7 +175,7 @@ struct Session {
     void enterForeground() {
         if (!background || frames == 0) return;
         background = false;
-        engine::log("back to the foreground at %.2f s", time);
+        engine::trace("back to the foreground at %.2f s", time);
         app->applicationWillEnterForeground();
     }
 
@@ -161,10 +203,8 @@ struct Session {
                 case ScriptStep::Kind::Down: ev->touchBegan(0, s.pos); break;
                 case ScriptStep::Kind::Move: ev->touchMoved(0, s.pos); break;
                 case ScriptStep::Kind::Up: ev->touchEnded(0, s.pos); break;
-                case ScriptStep::Kind::Key:
-                    if (s.pressed) ev->keyPressed(s.key);
-                    else ev->keyReleased(s.key);
-                    break;
+                case ScriptStep::Kind::Key: key(s.key, s.pressed); break;
+                case ScriptStep::Kind::Pad: scriptPad(s.file, s.pressed); break;
                 case ScriptStep::Kind::Shot: {
                     std::string dir = parentDir(s.file);
                     if (!dir.empty()) FileUtils::getInstance()->createDirectory(dir);
@@ -172,7 +212,7 @@ struct Session {
                     director->captureScreen(s.file, [this](bool ok, const std::string& path) {
                         --pendingShots;
                         if (ok) {
-                            engine::log("shot %s at %.3f s", path.c_str(), time);
+                            engine::trace("shot %s at %.3f s", path.c_str(), time);
                         } else {
                             ++failedShots;
                             engine::log("shot %s could not be written", path.c_str());
@@ -187,6 +227,7 @@ struct Session {
 
     // Script steps, the time limit and the shake, then one frame of dt.
     void frame(float dt) {
+        updateFrameSize();
         updateShake();
         director->mainLoop(dt);
         graphics->present();
@@ -258,30 +299,124 @@ struct Session {
                 if (e.key.repeat) break;
                 KeyCode k = mapKey(e.key.keysym.sym);
                 if (k == KeyCode::KEY_NONE) break;
-                if (e.type == SDL_KEYDOWN) ev->keyPressed(k);
-                else ev->keyReleased(k);
+                key(k, e.type == SDL_KEYDOWN);
                 break;
             }
             case SDL_CONTROLLERDEVICEADDED:
-                if (!controller) controller = SDL_GameControllerOpen(e.cdevice.which);
+                // A headless run answers only its script's pad, never one on the desk.
+                if (opt.headless && !SDL_JoystickIsVirtual(e.cdevice.which)) break;
+                if (!controller) {
+                    controller = SDL_GameControllerOpen(e.cdevice.which);
+                    if (controller) engine::trace("game controller: %s", SDL_GameControllerName(controller));
+                }
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
                 if (controller &&
                     SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) == e.cdevice.which) {
+                    pad.releaseAll([this](KeyCode k) { key(k, false); });
                     SDL_GameControllerClose(controller);
                     controller = nullptr;
                 }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (controller &&
+                    SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) == e.cbutton.which)
+                    pad.button(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN,
+                               [this](KeyCode k, bool down) { key(k, down); });
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (controller && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) == e.caxis.which)
+                    pad.axis(e.caxis.axis, e.caxis.value, [this](KeyCode k, bool down) { key(k, down); });
                 break;
             default: break;
         }
     }
 
+    // Every key, from the keyboard, a script or the game controller. F12 is the runner's
+    // own, so it works on every screen.
+    int lastScreenshot = 0;
+    void key(KeyCode k, bool down) {
+        EventDispatcher* ev = director->getEventDispatcher();
+        if (k == KeyCode::KEY_F12) {
+            if (down) screenshot();
+            return;
+        }
+        if (down) ev->keyPressed(k);
+        else ev->keyReleased(k);
+    }
+
+    void screenshot() {
+        FileUtils* files = FileUtils::getInstance();
+        const std::string dir = files->getWritablePath() + "screenshots/";
+        if (!files->createDirectory(dir)) {
+            engine::log("cannot create the screenshot folder %s", dir.c_str());
+            return;
+        }
+        const std::string path = nextScreenshotPath(dir, &lastScreenshot);
+        director->captureScreen(path, [](bool ok, const std::string& full) {
+            engine::log(ok ? "screenshot saved: %s" : "screenshot not saved: %s", full.c_str());
+        });
+    }
+
+    // The script's pad: a virtual game controller, so its presses take SDL's whole path
+    // (plugged in, opened, button events) as a real one's do.
+    SDL_Joystick* scriptJoystick = nullptr;
+    // Plugged in before the run starts, so it is open before its first press.
+    void plugScriptPad() {
+        if (!scriptJoystick) {
+            SDL_VirtualJoystickDesc desc{};
+            desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+            desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+            desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+            desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+            desc.name = "script pad";
+            const int index = SDL_JoystickAttachVirtualEx(&desc);
+            scriptJoystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+            if (!scriptJoystick) {
+                engine::log("the script's pad cannot be plugged in: %s", SDL_GetError());
+                return;
+            }
+            // Triggers at rest.
+            SDL_JoystickSetVirtualAxis(scriptJoystick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+            SDL_JoystickSetVirtualAxis(scriptJoystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+        }
+    }
+
+    void scriptPad(const std::string& name, bool down) {
+        if (!scriptJoystick) return;
+        if (name == "LT" || name == "RT") {
+            SDL_JoystickSetVirtualAxis(scriptJoystick,
+                                       name == "LT" ? SDL_CONTROLLER_AXIS_TRIGGERLEFT : SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
+                                       down ? 32767 : -32768);
+            return;
+        }
+        static const std::map<std::string, SDL_GameControllerButton> kButtons = {
+            {"A", SDL_CONTROLLER_BUTTON_A},
+            {"B", SDL_CONTROLLER_BUTTON_B},
+            {"X", SDL_CONTROLLER_BUTTON_X},
+            {"Y", SDL_CONTROLLER_BUTTON_Y},
+            {"START", SDL_CONTROLLER_BUTTON_START},
+            {"BACK", SDL_CONTROLLER_BUTTON_BACK},
+            {"LB", SDL_CONTROLLER_BUTTON_LEFTSHOULDER},
+            {"RB", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
+            {"DPAD_LEFT", SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+            {"DPAD_RIGHT", SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+            {"DPAD_UP", SDL_CONTROLLER_BUTTON_DPAD_UP},
+            {"DPAD_DOWN", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+        };
+        if (auto it = kButtons.find(name); it != kButtons.end())
+            SDL_JoystickSetVirtualButton(scriptJoystick, it->second, down ? 1 : 0);
+    }
+
     void runHeadless() {
         while (!quit && !g_stop) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) handle(e);
             runSteps(time);
             if (quit || timeUp()) break;
             if (!director->isAnimating()) {
-                engine::log("the animation was stopped: the headless run ends at %.3f s", time);
+                engine::trace("the animation was stopped: the headless run ends at %.3f s", time);
                 break;
             }
             const float dt = static_cast<float>(director->getAnimationInterval());
@@ -300,7 +435,8 @@ struct Session {
             if (quit) break;
             if (background || !director->isAnimating()) {
                 // No frames in the background: sleep until something happens.
-                SDL_WaitEventTimeout(nullptr, 250);
+                // In slices, so a signal is answered soon.
+                SDL_WaitEventTimeout(nullptr, 50);
                 last = next = now();
                 continue;
             }
@@ -339,10 +475,44 @@ std::string findResourceRoot() {
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n > 0) {
         buf[n] = 0;
-        std::string exe(buf);
-        return exe.substr(0, exe.find_last_of('/')) + "/resources";
+        const std::string exe(buf);
+        const std::string dir = exe.substr(0, exe.find_last_of('/'));
+        // A build tree keeps them beside the program; an install under PREFIX/bin in
+        // PREFIX/share/palmora.
+        const std::string beside = dir + "/resources";
+        const std::string installed = parentDir(dir) + "/share/palmora/resources";
+        if (!isDirectory(beside) && isDirectory(installed)) return installed;
+        return beside;
     }
     return "resources";
+}
+
+SDL_Rect designArea(int w, int h) {
+    if (w <= 0 || h <= 0) return {0, 0, std::max(w, 0), std::max(h, 0)};
+    const int widest = static_cast<int>(std::lround(h * kDesignW / kDesignH));
+    if (w <= widest) return {0, 0, w, h};
+    return {(w - widest) / 2, 0, widest, h};
+}
+
+std::string nextScreenshotPath(const std::string& dir, int* last) {
+    int highest = last ? *last : 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        int n = 0;
+        char tail = 0;
+        // screenshot-NNNN.png, any number of digits
+        if (std::sscanf(name.c_str(), "screenshot-%d.pn%c", &n, &tail) == 2 && tail == 'g' &&
+            name.size() > 15 && name.compare(name.size() - 4, 4, ".png") == 0)
+            highest = std::max(highest, n);
+    }
+    const int next = highest + 1;
+    if (last) *last = next;
+    char file[48];
+    std::snprintf(file, sizeof file, "screenshot-%04d.png", next);
+    std::string d = dir;
+    if (!d.empty() && d.back() != '/') d += '/';
+    return d + file;
 }
 
 void defaultWindowSize(int usableWidth, int usableHeight, int* width, int* height) {
@@ -361,6 +531,11 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp, const RunHo
         std::fputs(runUsage().c_str(), stdout);
         return 0;
     }
+    if (opt.version && opt.error.empty()) {
+        std::printf("palmora %s\n", hooks.versionName.c_str());
+        return 0;
+    }
+    engine::setVerbose(opt.verbose);
     if (!opt.error.empty()) {
         std::fprintf(stderr, "palmora: %s\n%s", opt.error.c_str(), runUsage().c_str());
         return 2;
@@ -387,10 +562,12 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp, const RunHo
     files->setResourceRoot(resources);
 
     g_stop = 0;
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
+    installQuitSignals();
 
-    const Uint32 sdlFlags = opt.headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
+    bool scriptPad = false;
+    for (const ScriptStep& st : s.script.steps) scriptPad |= st.kind == ScriptStep::Kind::Pad;
+    const Uint32 sdlFlags = opt.headless ? SDL_INIT_EVENTS | (scriptPad ? SDL_INIT_GAMECONTROLLER : 0)
+                                         : SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
     if (SDL_Init(sdlFlags) != 0) {
         engine::log("SDL cannot start: %s%s", SDL_GetError(), opt.headless ? "" : " (try --headless)");
         return 1;
@@ -409,7 +586,16 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp, const RunHo
             defaultWindowSize(usable.w, usable.h, &w, &h);
         }
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (opt.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (opt.fullscreen) {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            // Without a window manager nobody grows the window to the display: ask for
+            // the display's size outright.
+            SDL_Rect display{0, 0, 0, 0};
+            if (opt.windowWidth <= 0 && SDL_GetDisplayBounds(0, &display) == 0 && display.w > 0) {
+                w = display.w;
+                h = display.h;
+            }
+        }
         s.window = SDL_CreateWindow("Palmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (s.window) {
             SDL_SetWindowMinimumSize(s.window, 192, 256);
@@ -445,11 +631,12 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp, const RunHo
         }
         if (hooks.setVibrator) hooks.setVibrator([&s](int ms) { s.vibrate(ms); });
 
+        if (scriptPad) s.plugScriptPad();
         s.director = Director::getInstance();
         s.director->setGraphicsBackend(&graphics);
         s.updateFrameSize();
 
-        engine::log("palmora %s: resources %s, saves %s", hooks.versionName.c_str(), resources.c_str(),
+        engine::trace("palmora %s: resources %s, saves %s", hooks.versionName.c_str(), resources.c_str(),
                     files->getWritablePath().c_str());
         std::unique_ptr<Application> app = makeApp ? makeApp() : nullptr;
         s.app = app.get();
@@ -463,20 +650,36 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp, const RunHo
                 for (const ScriptStep& st : s.script.steps) scriptQuits |= st.kind == ScriptStep::Kind::Quit;
                 if (!scriptQuits) {
                     s.limit = s.script.steps.empty() ? 10.0 : s.script.endTime() + 0.1;
-                    engine::log("headless run without --seconds: it stops after %.1f s of game time", s.limit);
+                    engine::trace("headless run without --seconds: it stops after %.1f s of game time", s.limit);
                 }
             }
             if (opt.headless) s.runHeadless();
             else s.runWindowed();
+            const double quitAt = secondsNow();
             // A shot asked for just before the end still gets its frame.
             if (s.pendingShots > 0 && !g_stop) s.frame(static_cast<float>(s.director->getAnimationInterval()));
-            engine::log("ran %llu frames in %.2f s of game time", static_cast<unsigned long long>(s.frames), s.time);
+            if (s.window) {
+                // The player sees and hears the game go at once; the rest is bookkeeping.
+                SDL_HideWindow(s.window);
+                SDL_PauseAudio(1);
+            }
+            engine::trace("ran %llu frames in %.2f s of game time", static_cast<unsigned long long>(s.frames), s.time);
             // Closing never loses play: the background step saves.
             s.enterBackground(true);
+            engine::trace("quit: saved %.3f s after the loop ended", secondsNow() - quitAt);
+            s.quitAt = quitAt;
             if (s.failedShots > 0) exitCode = 1;
             if (opt.strictAssets && engine::missingAssetCount() > 0) {
                 engine::log("%d missing asset(s) during the run", engine::missingAssetCount());
                 exitCode = 1;
+            }
+            if (s.window) {
+                // Everything is saved. Tearing down the sound server's stream (it drains
+                // what it has buffered, up to seconds) and the GL context only keeps the
+                // player waiting, so a window run ends here. Headless runs, the tests'
+                // runs, still take the whole teardown, so sanitizers see it.
+                std::fflush(nullptr);
+                _exit(exitCode);
             }
         }
 
@@ -488,12 +691,14 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp, const RunHo
         audio.reset();
         if (opt.headless) Clock::setManual(false);
         if (s.controller) SDL_GameControllerClose(s.controller);
+        if (s.scriptJoystick) SDL_JoystickClose(s.scriptJoystick);
         s.graphics = nullptr;
     }
     SDL_DestroyRenderer(s.renderer);
     if (s.window) SDL_DestroyWindow(s.window);
     if (surface) SDL_FreeSurface(surface);
     SDL_Quit();
+    if (s.quitAt > 0) engine::trace("quit: %.3f s from the loop's end to the exit", secondsNow() - s.quitAt);
     return exitCode;
 }
 
