@@ -38,7 +38,8 @@ std::vector<std::unique_ptr<MenuItemSprite>> AlertExit::makeButtons() {
     v.push_back(imageButton("Common_Exit_Btn_SEISAN.png", kPressedOpacity, [this](Node*) { pressSettle(); }));
     v.push_back(imageButton("Common_Exit_Btn_CLOSE.png", kPressedOpacity, [this](Node*) { pressClose(); }));
     v.push_back(imageButton("Common_Exit_Btn_BREAK.png", kPressedOpacity, [this](Node*) { pressBreak(); }));
-    markMainButton(v[0].get());
+    // Enter takes a break: settling ends the visit for good, too much for a stray key.
+    markMainButton(v[2].get());
     markBackButton(v[1].get());
     return v;
 }

@@ -208,6 +208,30 @@ TEST_F(ResultsSceneTest, ABreakGoesToTheTitleAndKeepsTheVisitWithItsStock) {
     EXPECT_EQ(HistoryData::getIns()->getTotalShushi(), shushi);
 }
 
+// A stray Enter must not end the visit: it takes the break, Esc closes the dialog.
+TEST_F(ResultsSceneTest, EnterOnTheExitDialogTakesABreakAndEscClosesIt) {
+    fillVisit();
+    openVisit(4);
+    SwipeView* panel = openPanel();
+    press(panel->getExitButton());
+    driver->advance(0.3f);
+    ASSERT_NE(alert(), nullptr);
+    driver->keyDown(engine::KeyCode::KEY_ESCAPE);
+    driver->keyUp(engine::KeyCode::KEY_ESCAPE);
+    driver->advance(0.5f);
+    EXPECT_EQ(alert(), nullptr);
+    EXPECT_EQ(pd().getSettei(), 4);
+
+    press(panel->getExitButton());
+    driver->advance(0.3f);
+    ASSERT_NE(alert(), nullptr);
+    driver->keyDown(engine::KeyCode::KEY_ENTER);
+    driver->keyUp(engine::KeyCode::KEY_ENTER);
+    driver->advance(3.0f);
+    EXPECT_TRUE(atTitle());
+    EXPECT_EQ(pd().getSettei(), 4);
+}
+
 TEST_F(ResultsSceneTest, DecliningTheClosingAlertChangesNothingAndItComesBack) {
     RootData::getIns()->setLeverIte(3);
     fillVisit({.total = 10399});
