@@ -33,3 +33,8 @@ contact-sheet: build
 
 clean:
 	@rm -rf build build-asan build-dev
+
+# --- screens: a picture of every screen in a known state (tools/screens) ---
+.PHONY: screens
+screens: build
+	@tools/screens/screens.sh $(BUILD_DIR) $(BUILD_DIR)/screens
