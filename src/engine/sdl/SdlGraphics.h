@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/sdl/DecodedImages.h"
 #include "engine/sdl/PolygonClip.h"
 #include "engine/sdl/TextRenderer.h"
 
@@ -98,6 +99,21 @@ public:
         int triangles = 0;
     };
     const Stats& lastFrameStats() const { return lastStats_; }
+    // Running totals since the backend was made: where the time of a slow frame went.
+    struct Work {
+        int texts = 0;           // text images rendered (cache misses)
+        double textMs = 0;
+        int images = 0;          // image files decoded into textures
+        double imageMs = 0;
+    };
+    const Work& work() const { return work_; }
+
+    // Decoded images are kept, so loading a sheet again costs no decode; the sheets below
+    // `folder` are queued to be decoded ahead, one per decodeAhead() (the runner calls it
+    // once a frame). False when nothing was left to decode.
+    void queueSheetsAhead(const std::string& folder) { decoded_.queueSheetsUnder(folder); }
+    bool decodeAhead() { return decoded_.decodeAhead(); }
+    const DecodedImages& decodedImages() const { return decoded_; }
 
 private:
     SDL_BlendMode blendMode(BlendFunc blend);
@@ -149,6 +165,8 @@ private:
 
     std::map<std::pair<int, int>, SDL_BlendMode> blendModes_;
     Stats stats_, lastStats_;
+    Work work_;
+    DecodedImages decoded_;
 };
 
 }  // namespace engine::sdl
