@@ -719,7 +719,8 @@ void loginBand(cairo_t* cr, int w, int h) {
 }
 
 void loginHeadingPlate(cairo_t* cr, int w, int h) {
-    // Behind the two white headings, which come to rest over the title's orange logo.
+    // Behind white headings that come to rest over whatever the screen shows there (the
+    // title's orange logo): the login bonus's two headings, a mission popup's number.
     roundRect(cr, 3, 3, w - 6, h - 6, (h - 6) / 2.0);
     setLinear(cr, 0, 0, 0, h, {{0, hex(0x0a1a4a, 0.9)}, {1, hex(0x050d2a, 0.9)}});
     cairo_fill_preserve(cr);

@@ -174,6 +174,7 @@ std::vector<ImageSpec> build() {
     add("Trade_Btn_CLOSE.png", "Ex_TradeShop.plist", 260, 76,
         [](cairo_t* c, int w, int h) { pillButton(c, w, h, 0xffa040, 0xd0500a, {"CLOSE", "閉じる"}); });
     add("Chara_Banzai.png", "Ex_Mission.plist", 240, 300, charaBanzai);
+    add("Mission_Pop_Plate.png", "Ex_Mission.plist", 150, 44, loginHeadingPlate);
 
     // --- 08_BasicMode: x1 ---
     const std::string bm = "08_BasicMode.plist";
