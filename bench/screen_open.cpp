@@ -6,7 +6,9 @@
 // and 1.5 s of frames are timed.
 // The reported time is the worst frame of the opening (manual time); "worst_ms" is the
 // worst of all iterations, "over_33ms" the frames above 33 ms (a dropped frame at 45 fps
-// with headroom for the window's own work).
+// with headroom for the window's own work). "idle_*" are the settled scenes with nothing
+// opening: the floor the openings stand on. PALMORA_BENCH_UNPREPARED=1 runs the same
+// without the sheets decoded ahead and without the labels' frame budget.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -27,6 +29,7 @@
 #include "engine/base/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/headless/HeadlessDriver.h"
+#include "engine/node/Label.h"
 #include "engine/node/Scene.h"
 #include "engine/sdl/SdlGraphics.h"
 #include "machine/Visit.h"
@@ -46,10 +49,13 @@ struct Screen {
     const char* name;
     Start start;
     std::vector<Vec2> taps;  // the last one opens the screen; earlier ones lead to it
+    bool idle = false;       // nothing opens: the frames of the settled scene, for reference
 };
 
 // Where a player taps (design points, y up), as in tools/screens/screens.script.
 const Screen kScreens[] = {
+    {"idle_title", Start::Title, {}, true},
+    {"idle_play", Start::Play, {}, true},
     {"title", Start::Title, {}},
     {"login_bonus", Start::TitleWithLogin, {}},
     {"mission_list", Start::Title, {{240, 307}}},
@@ -65,6 +71,11 @@ const Screen kScreens[] = {
     {"exit_dialog", Start::Play, {{384, 800}, {532, 292}}},
     {"settlement", Start::Play, {{384, 800}, {532, 292}, {200, 304}}},
 };
+
+bool unprepared() {
+    const char* v = std::getenv("PALMORA_BENCH_UNPREPARED");
+    return v && *v == '1';
+}
 
 std::string fixtureDir() {
     const char* src = std::getenv("PALMORA_SOURCE_DIR");
@@ -91,8 +102,13 @@ public:
         graphics_ = std::make_unique<engine::sdl::SdlGraphics>(renderer, false);
         engine::Director::getInstance()->setGraphicsBackend(graphics_.get());
         // As the runner does during the splash: the sheets decoded ahead, one a frame.
-        graphics_->queueSheetsAhead(files->getResourceRoot() + "/img");
-        while (graphics_->decodeAhead()) {
+        // PALMORA_BENCH_UNPREPARED=1 measures without that and without the text budget.
+        if (unprepared()) {
+            engine::Label::setFrameTextBudget(0);
+        } else {
+            graphics_->queueSheetsAhead(files->getResourceRoot() + "/img");
+            while (graphics_->decodeAhead()) {
+            }
         }
         if (start == Start::Play) machine::Visit::resume();
         start_ = start;
@@ -188,7 +204,10 @@ void BM_OpenScreen(benchmark::State& state, const Screen& screen) {
         double worst = 0;
         {
             Stage stage(renderer, screen.start);
-            if (stage.opensWithScene(screen)) {
+            if (screen.idle) {
+                stage.enter();
+                stage.resetWorst();
+            } else if (stage.opensWithScene(screen)) {
                 worst = stage.enterTimed();
                 if (worst > 33) ++over;
             } else {
