@@ -5,7 +5,8 @@
 //  - blend functions as SDL blend modes: custom ones where the renderer takes them,
 //    the nearest standard mode where it does not (the software renderer)
 //  - clip polygons cut the geometry itself (PolygonClip.h), nested by intersection
-//  - textures through SDL2_image, labels through TextRenderer with a small cache
+//  - textures through SDL2_image, labels through TextRenderer with a small cache; decoded
+//    images are kept (DecodedImages), and the sheets decoded ahead a frame at a time
 //  - a window's frame is presented by present(), after the director's frame, so a
 //    capture asked for in that frame still reads the finished back buffer
 //  - a whole-frame offset for the shake that stands in for vibration
