@@ -5,7 +5,8 @@
 // the screen is opened by a tap where a player taps (handled in the first timed frame)
 // and 1.5 s of frames are timed.
 // The reported time is the worst frame of the opening (manual time); "worst_ms" is the
-// worst of all iterations, "over_33ms" the frames above 33 ms (a dropped frame at 45 fps
+// worst of all iterations, "median_ms" the middle frame of the timed ones (what the open
+// screen costs to draw, once it has opened), "over_33ms" the frames above 33 ms (a dropped frame at 45 fps
 // with headroom for the window's own work). "idle_*" are the settled scenes with nothing
 // opening: the floor the openings stand on. PALMORA_BENCH_UNPREPARED=1 runs the same
 // without the sheets decoded ahead and without the labels' frame budget.
@@ -21,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "audio/AudioManager.h"
 #include "data/HistoryData.h"
@@ -200,6 +202,7 @@ void BM_OpenScreen(benchmark::State& state, const Screen& screen) {
     }
     Stage::Worst worstAll;
     int over = 0;
+    std::vector<double> all;  // every timed frame: the median says what the open screen costs
     for (auto _ : state) {
         double worst = 0;
         {
@@ -223,6 +226,7 @@ void BM_OpenScreen(benchmark::State& state, const Screen& screen) {
             }
             for (int i = 0; i < 68; ++i) {
                 const double ms = stage.frame();
+                all.push_back(ms);
                 worst = std::max(worst, ms);
                 if (ms > 33) ++over;
             }
@@ -231,6 +235,10 @@ void BM_OpenScreen(benchmark::State& state, const Screen& screen) {
         state.SetIterationTime(worst / 1000.0);
     }
     state.counters["worst_ms"] = worstAll.ms;
+    if (!all.empty()) {
+        std::nth_element(all.begin(), all.begin() + all.size() / 2, all.end());
+        state.counters["median_ms"] = all[all.size() / 2];
+    }
     state.counters["its_text_ms"] = worstAll.textMs;
     state.counters["its_texts"] = worstAll.texts;
     state.counters["its_image_ms"] = worstAll.imageMs;
