@@ -64,3 +64,8 @@ fuzz: build
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz
 	@bash tools/fuzz/fuzz.sh build-fuzz $(BUILD_DIR) $(FUZZ_SECONDS)
+
+# --- screens: a picture of every screen in a known state (tools/screens) ---
+.PHONY: screens
+screens: build
+	@tools/screens/screens.sh $(BUILD_DIR) $(BUILD_DIR)/screens

@@ -72,8 +72,10 @@ void VolPanel::setDrawPrimitives() {
     line->drawSegment({kWidth / 2, 5}, {kWidth / 2, 54}, 1.5f / 2, Color4F{1, 1, 1, 0.2f});
     addChild(std::move(line));
 
+    // The caption's box is padded below its text: centred where it stands, the text rides
+    // clear of the meters under it.
     auto caption = [this](const char* text, float x) {
-        auto l = Label::createWithTTF(text, kFont, 30);
+        auto l = Label::createWithTTF(text, kFont, 30, kCaptionBox, TextHAlignment::CENTER, TextVAlignment::TOP);
         l->setScale(0.5f);
         l->setPosition(x, 0.74f * kHeight);
         addChild(std::move(l), 1);

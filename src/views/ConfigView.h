@@ -39,6 +39,8 @@ public:
     static constexpr float kBgmBarX = 366;
     static constexpr float kBarStep = 14;
     static constexpr float kBarY = 20;
+    // A caption's box in its own points (drawn at scale 0.5): 13 points of it below the text.
+    static constexpr engine::Size kCaptionBox{260, 50};
     static constexpr uint8_t kBarOffOpacity = 40;
 
     static std::unique_ptr<VolPanel> create();  // constructed and init()ed

@@ -115,6 +115,20 @@ void Counter::createPanel() {
         label->setName(spec.name);
         labels_[spec.id] = background_->addChild(std::move(label));
     }
+    // Big figures stand close to the texts above or below them: each label's box is padded
+    // on the far side, so their glyphs keep a gap while the labels stay where they stand.
+    padBox(labels_[GAME], kGameRaise);
+    padBox(labels_[CLOCK], -kClockDrop);
+    // The bonus counts, under the games of the visit and the combined rate on the top edge.
+    padBox(labels_[BIG_COUNT], -kCountDrop);
+    padBox(labels_[REG_COUNT], -kCountDrop);
+}
+
+void Counter::padBox(Label* label, float raise) {
+    if (!label || raise == 0) return;
+    const float h = label->getContentSize().height;
+    label->setDimensions(0, h + 2 * std::abs(raise));
+    label->setVerticalAlignment(raise > 0 ? TextVAlignment::TOP : TextVAlignment::BOTTOM);
 }
 
 void Counter::setText(LabelId id, const std::string& text) {

@@ -68,8 +68,14 @@ public:
     engine::Label* getLabel(LabelId id) const { return labels_[id]; }
     engine::Sprite* getBackground() const { return background_; }
 
+    // How far the games figure's glyphs ride above, and the clock's below, their places.
+    static constexpr float kGameRaise = 2;
+    static constexpr float kClockDrop = 2;
+    static constexpr float kCountDrop = 2;  // the BIG and REG counts
+
 private:
     void setText(LabelId id, const std::string& text);
+    static void padBox(engine::Label* label, float raise);
 
     // Game, Autoturbo and Medal go straight to their labels; the getters return the last value.
     int Game = 0;

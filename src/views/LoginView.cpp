@@ -7,6 +7,7 @@
 #include "engine/base/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/node/Label.h"
+#include "engine/node/Sprite.h"
 #include "engine/widget/Menu.h"
 #include "engine/widget/MenuItem.h"
 #include "ui/MenuItemUtils.h"
@@ -70,6 +71,11 @@ bool LoginView::init() {
     panel_ = addChild(std::move(panel));
     const float px = kPanelWidth / 2;
 
+    auto plate = Sprite::createWithSpriteFrameName(kPlateImage);
+    plate->setPosition(px, kPlateFromY);
+    plate->setOpacity(0);
+    plate_ = panel_->addChild(std::move(plate), 2);
+
     auto h1 = text("本日のスペシャルボーナス", kFont, 40, Color4B{255, 255, 255, 255}, "Label1_LV");
     h1->setPosition(px, 576);
     heading1_ = panel_->addChild(std::move(h1), 2);
@@ -83,6 +89,9 @@ bool LoginView::init() {
     bar->setPosition(px - kBarWidth / 2, kBarY - kBarHeight / 2);
     bar->setScaleX(0);
     bar_ = panel_->addChild(std::move(bar), 1);
+    auto band = Sprite::createWithSpriteFrameName(kBandImage);
+    band->setAnchorPoint({0, 0});
+    band_ = bar_->addChild(std::move(band));
     auto t1 = text("「オートターボ x 500回」", kFont, 56, Color4B{0, 0, 0, 255}, "text_LV");
     t1->setPosition(kBarWidth / 2, 88);
     text1_ = bar_->addChild(std::move(t1));
@@ -125,6 +134,8 @@ void LoginView::showHeadings() {
                                        EaseElasticOut::create(MoveTo::create(kHeadingsMove, {px, 628}), kHeadingsPeriod)));
     heading2_->runAction(Spawn::create(FadeIn::create(kHeadingsShow),
                                        EaseElasticOut::create(MoveTo::create(kHeadingsMove, {px, 600}), kHeadingsPeriod)));
+    plate_->runAction(Spawn::create(FadeIn::create(kHeadingsShow),
+                                    EaseElasticOut::create(MoveTo::create(kHeadingsMove, {px, kPlateY}), kHeadingsPeriod)));
 }
 
 void LoginView::showTexts() {
@@ -132,6 +143,7 @@ void LoginView::showTexts() {
     text2_->runAction(FadeIn::create(kTextsFade));
     closeButton_->runAction(FadeIn::create(kTextsFade));
     bar_->runAction(FadeTo::create(kTextsFade, kFaded));
+    band_->runAction(FadeTo::create(kTextsFade, kFaded));
     heading1_->runAction(FadeTo::create(kTextsFade, kFaded));
     heading2_->runAction(FadeTo::create(kTextsFade, kFaded));
     closeButton_->setEnabled(true);
@@ -144,7 +156,8 @@ void LoginView::CloseSelf() {
     // Nothing of the opening may come back once the fade has begun.
     stopAllActions();
     for (Node* n : {static_cast<Node*>(dim_), static_cast<Node*>(heading1_), static_cast<Node*>(heading2_),
-                    static_cast<Node*>(bar_), static_cast<Node*>(text1_), static_cast<Node*>(text2_),
+                    static_cast<Node*>(bar_), static_cast<Node*>(band_), static_cast<Node*>(plate_),
+                    static_cast<Node*>(text1_), static_cast<Node*>(text2_),
                     static_cast<Node*>(closeButton_)}) {
         n->stopAllActions();
         n->runAction(FadeTo::create(kCloseFade, 0));

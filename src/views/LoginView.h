@@ -41,6 +41,12 @@ public:
     static constexpr float kTextsAt = 2.3f;
     static constexpr float kCloseFade = 0.3f;
     static constexpr uint8_t kFaded = 178;
+    // The bar's own ornament (it is full width before its lines fade in) and the plate
+    // the two white headings come to rest on, over the title's orange logo.
+    static constexpr const char* kBandImage = "Common_Login_Band.png";
+    static constexpr const char* kPlateImage = "Common_Login_Plate.png";
+    static constexpr float kPlateFromY = 560;
+    static constexpr float kPlateY = 614;
 
     // The title's daily check: when the bonus is due, grants it (saved at once), then
     // creates the view with `delegate` and adds it to `title` at z-order 8192. Returns the
@@ -74,6 +80,8 @@ private:
     engine::Label* heading1_ = nullptr;
     engine::Label* heading2_ = nullptr;
     engine::LayerColor* bar_ = nullptr;
+    engine::Node* band_ = nullptr;
+    engine::Node* plate_ = nullptr;
     engine::Label* text1_ = nullptr;
     engine::Label* text2_ = nullptr;
     engine::Menu* menu_ = nullptr;

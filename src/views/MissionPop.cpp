@@ -113,6 +113,12 @@ void MissionPop::createPop() {
     chara->setOpacity(0);
     chara_ = addChild(std::move(chara));
 
+    auto plate = Sprite::create(kNumberPlate);
+    plate->setAnchorPoint({1, 0});
+    plate->setPosition(cx + kPlateRight, cy + kPlateBottom);
+    if (lever) plate->setOpacity(0);
+    plate_ = addChild(std::move(plate));
+
     char no[16];
     std::snprintf(no, sizeof no, "No.%03d", Num);
     auto number = Label::createWithTTF(no, kNumberFont, 72, Size::ZERO, TextHAlignment::RIGHT);
@@ -138,6 +144,7 @@ void MissionPop::createPop() {
         EaseOut::create(ScaleTo::create(kBarGrow, 1.0f), kBarGrowRate), DelayTime::create(kBarHold),
         Spawn::create(RotateBy::create(kBarOut, kBarTurn), FadeOut::create(kBarOut), ScaleTo::create(kBarOut, 2.0f))));
     number_->runAction(MoveBy::create(kNumberDrift, {-kDrift, 0}));
+    plate_->runAction(MoveBy::create(kNumberDrift, {-kDrift, 0}));
     text_->runAction(Sequence::create(MoveBy::create(kTextDrift, {kDrift, 0}), DelayTime::create(kTextHold),
                                       CallFunc::create([this] { closeSelf(); })));
     chara_->runAction(Sequence::create(

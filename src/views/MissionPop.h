@@ -20,6 +20,10 @@ class Sprite;
 class MissionPop : public engine::Layer {
 public:
     static constexpr const char* kChara = "Chara_Banzai.png";
+    // Behind the white number, which stands above the band over whatever the screen shows.
+    static constexpr const char* kNumberPlate = "Mission_Pop_Plate.png";
+    static constexpr float kPlateRight = -112;  // from the centre, like the number's corner
+    static constexpr float kPlateBottom = 30;
     static constexpr float kBandWidth = 768;
     static constexpr float kBarWidth = 1168;
     static constexpr float kBarHeight = 80;
@@ -75,6 +79,7 @@ private:
     engine::Size size_;
     engine::LayerColor* bar_ = nullptr;
     engine::Label* number_ = nullptr;
+    engine::Sprite* plate_ = nullptr;
     engine::Label* text_ = nullptr;
     engine::Sprite* chara_ = nullptr;
     bool built_ = false;

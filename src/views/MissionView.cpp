@@ -8,6 +8,7 @@
 #include "data/MissionData.h"
 #include "engine/node/Label.h"
 #include "engine/node/Layer.h"
+#include "engine/node/Sprite.h"
 #include "engine/widget/ScrollView.h"
 
 using namespace engine;
@@ -97,6 +98,7 @@ void Mission::buildContents(Node* panel) {
     char rate[128];
     std::snprintf(rate, sizeof rate, "特定の条件クリアでミッション達成\n達成率：%d％", MissionData::getIns()->getAchievement());
     auto achievement = text(rate, kFont, 22, TextHAlignment::CENTER, {0.5f, 1});
+    achievement->setLineHeight(kAchievementLineHeight);
     achievement->setPosition(cx, 840);
     achievement_ = panel->addChild(std::move(achievement));
 
@@ -104,6 +106,11 @@ void Mission::buildContents(Node* panel) {
     hint->setScale(0.5f);
     hint->setPosition(cx, 232);
     panel->addChild(std::move(hint));
+
+    auto window = Sprite::createWithSpriteFrameName(kWindowFrame);
+    window->setAnchorPoint({0, 0});
+    window->setPosition(0, kWindowY);
+    panel->addChild(std::move(window));
 
     auto list = ScrollView::create();
     list->setDirection(ScrollView::Direction::VERTICAL);

@@ -24,9 +24,15 @@ public:
     static constexpr float kContentHeight = 3216;
     static constexpr uint8_t kContentOpacity = 32;
     static constexpr float kLineHeight = 32;
+    // The list's window picture, ruled just outside the list, and the achievement text's
+    // lines, close enough that its second line ends above the window's top rule.
+    static constexpr const char* kWindowFrame = "Modalbase_List.png";
+    static constexpr float kWindowY = 264;
+    static constexpr float kAchievementLineHeight = 26;
     // Each column is drawn in blocks of this many lines, so no text image grows past what
-    // a renderer takes in one texture.
-    static constexpr int kLinesPerBlock = 25;
+    // a renderer takes in one texture, and no one block costs a frame when the list opens
+    // (the blocks render over the first frames, within the labels' frame budget).
+    static constexpr int kLinesPerBlock = 10;
 
     static std::unique_ptr<Mission> create();
 

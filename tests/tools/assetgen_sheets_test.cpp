@@ -84,7 +84,7 @@ std::vector<Screen> screens() {
          {"Title_Image_Bg.png", "Common_Cloud.png", "Title_Image_Chara.png", "Title_Image_Logo.png",
           "Title_Btn_Start.png", "Title_Btn_Btm_01.png", "Title_Btn_Btm_03.png", "Dock_Twitter.png", "Dock_Review.png",
           "Dock_Config.png", "Dock_Site.png", "Dock_Apps.png", "Dock_Help.png", "Keihin.png", "Common_Btn_CLOSE.png",
-          "Chara_Banzai.png"}},
+          "Chara_Banzai.png", "Common_Login_Band.png", "Common_Login_Plate.png"}},
         {"play", kGame, game},
         {"results panel",
          with(kGame, {"05_Swipe.plist"}),
@@ -108,7 +108,7 @@ std::vector<Screen> screens() {
          with(kTitle, {"00_Common_Help.plist", "00_Common_Twitter.plist"}),
          {"Common_Help_Outline.png", "Common_Help_page001.png", "Common_Help_page002.png", "Common_Help_page003.png",
           "Common_Help_page004.png", "Credit_Icon_01.png", "Credit_Btn_Link.png"}},
-        {"mission and history panels", with(kTitle, {"09_Modalbase.plist"}), {"Modalbase_Bg.png", "Modalbase_Btn_CLOSE.png"}},
+        {"mission and history panels", with(kTitle, {"09_Modalbase.plist"}), {"Modalbase_Bg.png", "Modalbase_Btn_CLOSE.png", "Modalbase_List.png"}},
         {"prize trade", with(kTitle, {"Ex_TradeShop.plist"}), {"Trade_Bg.png", "Trade_Btn_CLOSE.png"}},
     };
 }

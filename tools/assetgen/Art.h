@@ -40,11 +40,15 @@ struct Caption {
 };
 void pillButton(cairo_t* cr, int w, int h, uint32_t top, uint32_t bottom, const Caption& c, bool darkText = false);
 void whiteBase(cairo_t* cr, int w, int h, double radius);  // tintable body
+// The same body with `pad` pixels of clear margin: a button whose frame is fixed by its
+// row's spacing can still stand clear of its neighbours and of the panel's edge.
+void paddedBase(cairo_t* cr, int w, int h, double radius, int pad);
 void captionOnly(cairo_t* cr, int w, int h, const Caption& c, bool dark);
 void textPlate(cairo_t* cr, int w, int h, const std::string& text, double px);
 void dialogCard(cairo_t* cr, int w, int h);
 void readReview(cairo_t* cr, int w, int h);
 void modalBackground(cairo_t* cr, int w, int h);
+void modalListWindow(cairo_t* cr, int w, int h);
 void tradeBackground(cairo_t* cr, int w, int h);
 void basicModeBase(cairo_t* cr, int w, int h);
 void basicModeNumber(cairo_t* cr, int w, int h, int n);
@@ -57,6 +61,8 @@ void swipeButton(cairo_t* cr, int w, int h, int icon, const Caption& c, uint32_t
 void swipeTab(cairo_t* cr, int w, int h, const Caption& c, bool left);
 void maskSeal(cairo_t* cr, int w, int h, bool cover);
 void keihin(cairo_t* cr, int w, int h);
+void loginBand(cairo_t* cr, int w, int h);
+void loginHeadingPlate(cairo_t* cr, int w, int h);
 void dockIcon(cairo_t* cr, int w, int h, int kind);
 void creditIcon(cairo_t* cr, int w, int h, int n);
 void creditLink(cairo_t* cr, int w, int h);

@@ -662,9 +662,26 @@ void counterBackground(cairo_t* cr, int w, int h) {
     setLinear(cr, 0, top(118), 0, top(14), {{0, hex(0x200008, 0.6)}, {1, hex(0x000000, 0)}});
     roundRect(cr, w / 2.0 - 82, top(116), 164, 100, 5);
     cairo_fill(cr);
-    // BIG and REG blocks
-    cell(8, top(136), 184, 66, hex(0x6a1048));
-    cell(w - 192, top(136), 184, 66, hex(0x6a5a10));
+    // BIG and REG blocks: open at the top, where the visit's games and the combined rate
+    // run along the counter's upper edge; an edge there would cut through those figures.
+    auto openCell = [&](double x, double y, double cw, double ch, const RGBA& edge) {
+        const double fade = 24, r = 6;
+        cairo_rectangle(cr, x, y, cw, ch);
+        setLinear(cr, 0, y, 0, y + fade, {{0, hex(0x000000, 0)}, {1, hex(0x000000, 0.7)}});
+        cairo_fill(cr);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x, y + ch - r);
+        cairo_arc_negative(cr, x + r, y + ch - r, r, M_PI, M_PI / 2);
+        cairo_line_to(cr, x + cw - r, y + ch);
+        cairo_arc_negative(cr, x + cw - r, y + ch - r, r, M_PI / 2, 0);
+        cairo_line_to(cr, x + cw, y);
+        // the sides fade out towards the top
+        setLinear(cr, 0, y, 0, y + fade, {{0, withAlpha(edge, 0)}, {1, edge}});
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    };
+    openCell(8, top(136), 184, 66, hex(0x6a1048));
+    openCell(w - 192, top(136), 184, 66, hex(0x6a5a10));
     // lower rows: auto turbo, medals, hidden figures
     cell(8, top(70), 184, 24, hex(0x204a24));
     cell(w - 192, top(70), 184, 24, hex(0x2a3240));

@@ -69,6 +69,13 @@ void whiteBase(cairo_t* cr, int w, int h, double radius) {
     cairo_fill(cr);
 }
 
+void paddedBase(cairo_t* cr, int w, int h, double radius, int pad) {
+    cairo_save(cr);
+    cairo_translate(cr, pad, pad);
+    whiteBase(cr, w - 2 * pad, h - 2 * pad, radius);
+    cairo_restore(cr);
+}
+
 void captionOnly(cairo_t* cr, int w, int h, const Caption& c, bool dark) {
     drawCaption(cr, w / 2.0, h / 2.0, w, h, c, dark);
 }
@@ -157,28 +164,29 @@ void readReview(cairo_t* cr, int w, int h) {
 
 // --- modal panel, trade counter --------------------------------------------------------------------
 void modalBackground(cairo_t* cr, int w, int h) {
-    double x = 6, y = 44, pw = w - 12, ph = h - 88;
+    // A thin rim: the mission numbers sit 16 points from the panel's edge.
+    double x = 1, y = 44, pw = w - 2, ph = h - 88, rim = 4;
     roundRect(cr, x, y, pw, ph, 30);
     pathShadow(cr, w, h, 0, 6, 8, hex(0x000000, 0.6));
     setChrome(cr, y, y + ph);
     cairo_fill(cr);
-    roundRect(cr, x + 8, y + 8, pw - 16, ph - 16, 24);
+    roundRect(cr, x + rim, y + rim, pw - 2 * rim, ph - 2 * rim, 26);
     setLinear(cr, 0, y, 0, y + ph, {{0, hex(0x142a6a, 0.97)}, {0.5, hex(0x0a1440, 0.96)}, {1, hex(0x060a24, 0.97)}});
     cairo_fill(cr);
     // palm fronds in the upper corners
     cairo_save(cr);
-    roundRect(cr, x + 8, y + 8, pw - 16, 90, 24);
+    roundRect(cr, x + rim, y + rim, pw - 2 * rim, 94, 26);
     cairo_clip(cr);
     palmTree(cr, x + 30, y + 130, 120, 0.8, hex(0x1a3a8a, 0.7));
     palmTree(cr, x + pw - 30, y + 130, 110, -0.8, hex(0x1a3a8a, 0.7));
     cairo_restore(cr);
     // header band behind the title label (label centre 136 from the top)
     double by = 98, bh = 76;
-    cairo_rectangle(cr, x + 8, by, pw - 16, bh);
+    cairo_rectangle(cr, x + rim, by, pw - 2 * rim, bh);
     setLinear(cr, x, 0, x + pw, 0, {{0, hex(0xff2a8a)}, {0.5, hex(0x8a2ad0)}, {1, hex(0x1a8cff)}});
     cairo_fill(cr);
-    cairo_rectangle(cr, x + 8, by, pw - 16, 3);
-    cairo_rectangle(cr, x + 8, by + bh - 3, pw - 16, 3);
+    cairo_rectangle(cr, x + rim, by, pw - 2 * rim, 3);
+    cairo_rectangle(cr, x + rim, by + bh - 3, pw - 2 * rim, 3);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
     cairo_fill(cr);
     const double fl[][2] = {{x + 46, by + bh / 2}, {x + pw - 46, by + bh / 2}};
@@ -187,13 +195,23 @@ void modalBackground(cairo_t* cr, int w, int h) {
         setRadial(cr, p[0], p[1], 2, 26, {{0, hex(0xfff0a0)}, {0.3, hex(0xffffff)}, {1, hex(0xffc0e0)}});
         cairo_fill(cr);
     }
-    // the list window (list at 268..780 from the bottom)
-    roundRect(cr, 4, h - 786, w - 8, 524, 12);
+    // The mission list's window is its own picture (modalListWindow): the history screen
+    // shares this panel and its rows would run across the window's rules.
+}
+
+void modalListWindow(cairo_t* cr, int w, int h) {
+    // Rim to rim, ruled just outside the list (268..780 of the panel) above and below, so
+    // the text over the list (achievement, hint) and the rows never meet a line.
+    const double inset = 5;
+    cairo_rectangle(cr, inset, 3, w - 2 * inset, h - 6);
     setColor(cr, hex(0x000000, 0.45));
-    cairo_fill_preserve(cr);
-    setColor(cr, hex(0x4a7ad8, 0.8));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    cairo_fill(cr);
+    for (double ry : {1.0, double(h - 3)}) {
+        cairo_rectangle(cr, inset, ry, w - 2 * inset, 2);
+        setLinear(cr, inset, 0, w - inset, 0,
+                  {{0, hex(0x4a7ad8, 0.2)}, {0.15, hex(0x6a9aff, 0.9)}, {0.85, hex(0x6a9aff, 0.9)}, {1, hex(0x4a7ad8, 0.2)}});
+        cairo_fill(cr);
+    }
 }
 
 void tradeBackground(cairo_t* cr, int w, int h) {
@@ -251,7 +269,7 @@ void tradeBackground(cairo_t* cr, int w, int h) {
     cairo_fill(cr);
     st.font = sans(30, true);
     st.fill = {{0, hex(0xb08a60)}};
-    drawText(cr, st, "SOLD OUT", w / 2.0, sy);
+    drawTextFit(cr, st, "SOLD OUT", w / 2.0, sy, 148 - 28);  // inside the dashed slot
     // the Keihin medals on display at the sides
     Surface medal(160, 160);
     {
@@ -343,8 +361,9 @@ void configBase(cairo_t* cr, int w, int h) {
     st.font = sans(36, true);
     st.fill = {{0, hex(0xffe07a)}};
     drawText(cr, st, "オートレバー", w / 2.0 + 230, 62);
-    // recess for the six speed buttons (centre 190 from the top, in this 2x picture)
-    roundRect(cr, 34, 190 - 98, w - 68, 196, 24);
+    // recess for the six speed buttons (centre 190 from the top, in this 2x picture), as
+    // wide as the panel allows: the row of buttons is 564 points wide on a 578 panel
+    roundRect(cr, 24, 190 - 98, w - 48, 196, 24);
     setColor(cr, hex(0x000000, 0.4));
     cairo_fill(cr);
     // labels under the bottom row
@@ -361,10 +380,10 @@ void configSpeedNumber(cairo_t* cr, int w, int h, const std::string& big, const 
     st.fill = {{0, hex(0xffffff)}, {1, hex(0xdfe8ff)}};
     st.outline = hex(0x061238);
     st.outlineWidth = 4;
-    drawTextFit(cr, st, big, w / 2.0, h * 0.42, w * 0.92);
+    drawTextFit(cr, st, big, w / 2.0, h * 0.42, w * 0.74);  // within the padded button body
     st.font = {"DejaVu Sans", true, h * 0.2, 2};
     st.outlineWidth = 2.5;
-    drawTextFit(cr, st, small, w / 2.0, h * 0.82, w * 0.9);
+    drawTextFit(cr, st, small, w / 2.0, h * 0.82, w * 0.74);
 }
 
 void configLock(cairo_t* cr, int w, int h) {
@@ -525,7 +544,9 @@ void maskSeal(cairo_t* cr, int w, int h, bool cover) {
 }
 
 void keihin(cairo_t* cr, int w, int h) {
-    double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) * 0.46;
+    // The medal rides in the top of its frame: the title's prize count just below the
+    // frame's centre and the results page's prize line under the row of medals stay clear.
+    double cx = w / 2.0, r = std::min(w, h) * 0.31, cy = r + h * 0.05;
     circle(cr, cx, cy + 2, r);
     pathShadow(cr, w, h, 0, 2, 3, hex(0x000000, 0.5));
     setGold(cr, cy - r, cy + r);
@@ -652,6 +673,60 @@ void creditIcon(cairo_t* cr, int w, int h, int n) {
 
 void creditLink(cairo_t* cr, int w, int h) {
     pillButton(cr, w, h, 0x5ab8ff, 0x1a78e0, {"LINK", ""});
+}
+
+}  // namespace art
+
+// --- login bonus ------------------------------------------------------------------------------------------
+namespace art {
+
+void loginBand(cairo_t* cr, int w, int h) {
+    // Laid over the white bar of the login bonus: it is full width before its two lines
+    // fade in, so the bar carries its own ornament (rules, blooms, two turbo emblems)
+    // and is never a blank white band. The middle stays white for the black lines.
+    for (double y : {6.0, double(h - 10)}) {
+        cairo_rectangle(cr, 0, y, w, 4);
+        setLinear(cr, 0, 0, w, 0, {{0, hex(0xff7a2a, 0)}, {0.2, hex(0xffa020)}, {0.5, hex(0xffd040)},
+                                   {0.8, hex(0xffa020)}, {1, hex(0xff7a2a, 0)}});
+        cairo_fill(cr);
+    }
+    const double blooms[][3] = {{28, 30, 20}, {172, 116, 16}, {600, 28, 16}, {742, 112, 20}, {196, 26, 11}, {572, 118, 11}};
+    for (auto& b : blooms) {
+        hibiscusPetals(cr, b[0], b[1], b[2], b[0]);
+        setColor(cr, hex(0xff4a8a, 0.22));
+        cairo_fill(cr);
+    }
+    for (double cx : {96.0, double(w) - 96}) {
+        const double cy = h / 2.0, r = 46;
+        circle(cr, cx, cy, r + 4);
+        setGold(cr, cy - r, cy + r);
+        cairo_fill(cr);
+        circle(cr, cx, cy, r);
+        setRadial2(cr, cx - 14, cy - 16, 2, cx, cy, r,
+                   {{0, hex(0x6ad0ff)}, {0.6, hex(0x0a7ae0)}, {1, hex(0x0a3aa0)}});
+        cairo_fill(cr);
+        TextStyle st;
+        st.font = {"DejaVu Sans", true, 17, 1};
+        st.fill = {{0, hex(0xffffff)}};
+        st.outline = hex(0x04205a);
+        st.outlineWidth = 2;
+        drawText(cr, st, "AUTO", cx, cy - 13);
+        drawText(cr, st, "TURBO", cx, cy + 5);
+        st.font = {"DejaVu Sans", true, 13, 0};
+        st.fill = {{0, hex(0xffe07a)}};
+        drawText(cr, st, "x500", cx, cy + 24);
+    }
+}
+
+void loginHeadingPlate(cairo_t* cr, int w, int h) {
+    // Behind white headings that come to rest over whatever the screen shows there (the
+    // title's orange logo): the login bonus's two headings, a mission popup's number.
+    roundRect(cr, 3, 3, w - 6, h - 6, (h - 6) / 2.0);
+    setLinear(cr, 0, 0, 0, h, {{0, hex(0x0a1a4a, 0.9)}, {1, hex(0x050d2a, 0.9)}});
+    cairo_fill_preserve(cr);
+    setLinear(cr, 0, 0, w, 0, {{0, hex(0xffa020, 0.3)}, {0.5, hex(0xffd040, 0.95)}, {1, hex(0xffa020, 0.3)}});
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
 }
 
 }  // namespace art

@@ -52,6 +52,8 @@ std::vector<ImageSpec> build() {
     add("Common_Cloud.png", common, 1024, 512, cloud);
     add("Common_Logo_PALMORA.png", common, 1000, 220, [](cairo_t* c, int w, int h) { logo(c, w, h, true); });
     add("Keihin.png", common, 160, 160, keihin);
+    add("Common_Login_Band.png", common, 768, 144, loginBand);
+    add("Common_Login_Plate.png", common, 460, 80, loginHeadingPlate);
     add("Common_Btn_CLOSE.png", common, 300, 100,
         [](cairo_t* c, int w, int h) { pillButton(c, w, h, 0x6ac0ff, 0x0a5ad0, {"CLOSE", "閉じる"}); });
 
@@ -165,12 +167,14 @@ std::vector<ImageSpec> build() {
 
     // --- 09_Modalbase, Ex_TradeShop, Ex_Mission ---
     add("Modalbase_Bg.png", "09_Modalbase.plist", 578, 1024, modalBackground);
+    add("Modalbase_List.png", "09_Modalbase.plist", 578, 520, modalListWindow);
     add("Modalbase_Btn_CLOSE.png", "09_Modalbase.plist", 260, 76,
         [](cairo_t* c, int w, int h) { pillButton(c, w, h, 0x6ac0ff, 0x0a5ad0, {"CLOSE", "閉じる"}); });
     add("Trade_Bg.png", "Ex_TradeShop.plist", 578, 1024, tradeBackground);
     add("Trade_Btn_CLOSE.png", "Ex_TradeShop.plist", 260, 76,
         [](cairo_t* c, int w, int h) { pillButton(c, w, h, 0xffa040, 0xd0500a, {"CLOSE", "閉じる"}); });
     add("Chara_Banzai.png", "Ex_Mission.plist", 240, 300, charaBanzai);
+    add("Mission_Pop_Plate.png", "Ex_Mission.plist", 150, 44, loginHeadingPlate);
 
     // --- 08_BasicMode: x1 ---
     const std::string bm = "08_BasicMode.plist";
@@ -192,7 +196,7 @@ std::vector<ImageSpec> build() {
     add("Config_Base.png", cf, 1156, 500, configBase);
     add("Config_Btn_M_Base.png", cf, 440, 130, [](cairo_t* c, int w, int h) { whiteBase(c, w, h, -1); });
     add("Config_Btn_M_CLOSE.png", cf, 300, 80, [](cairo_t* c, int w, int h) { captionOnly(c, w, h, {"CLOSE", ""}, true); });
-    add("Config_Btn_S_Base.png", cf, 168, 168, [](cairo_t* c, int w, int h) { whiteBase(c, w, h, 30); });
+    add("Config_Btn_S_Base.png", cf, 168, 168, [](cairo_t* c, int w, int h) { paddedBase(c, w, h, 26, 16); });
     add("Config_Btn_S_LOCK.png", cf, 100, 110, configLock);
     add("Config_Btn_Vol_Minus.png", cf, 176, 176, [](cairo_t* c, int w, int h) { volumeButton(c, w, h, false); });
     add("Config_Btn_Vol_Plus.png", cf, 176, 176, [](cairo_t* c, int w, int h) { volumeButton(c, w, h, true); });
@@ -206,7 +210,7 @@ std::vector<ImageSpec> build() {
     add("Config_Num_EYE.png", cf, 200, 90, [](cairo_t* c, int w, int h) { captionOnly(c, w, h, {"神の目", "GOD EYE"}, false); });
     add("Config_Num_VIVE_OFF.png", cf, 200, 90, [](cairo_t* c, int w, int h) { captionOnly(c, w, h, {"OFF", "VIBRATION"}, false); });
     add("Config_Num_VIVE_ON.png", cf, 200, 90, [](cairo_t* c, int w, int h) { captionOnly(c, w, h, {"ON", "VIBRATION"}, false); });
-    add("Config__Btn_SS_Base.png", cf, 232, 120, [](cairo_t* c, int w, int h) { whiteBase(c, w, h, 26); });
+    add("Config__Btn_SS_Base.png", cf, 232, 120, [](cairo_t* c, int w, int h) { paddedBase(c, w, h, 24, 6); });
 
     for (auto& im : v) {
         if (im.file.empty() && !im.sheet.empty()) {

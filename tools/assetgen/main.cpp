@@ -2,6 +2,7 @@
 // writes audio.json and copies the static assets into the resource tree.
 //
 //   palmora-assetgen --out DIR --assets DIR [--contact-sheet DIR]
+//   palmora-assetgen --screens-sheet OUT.png PICTURE.png...   (one sheet of screenshots)
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "assetgen/Inventory.h"
 #include "assetgen/Mockup.h"
 #include "assetgen/Output.h"
+#include "assetgen/ScreensSheet.h"
 
 namespace fs = std::filesystem;
 using namespace assetgen;
@@ -130,6 +132,8 @@ std::string jsonEscape(const std::string& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "--screens-sheet") == 0)
+        return writeScreensSheet(argv[2], std::vector<std::string>(argv + 3, argv + argc)) ? 0 : 1;
     Args args;
     if (!parseArgs(argc, argv, &args)) {
         std::fprintf(stderr, "usage: palmora-assetgen --out DIR --assets DIR [--contact-sheet DIR]\n");

@@ -1,8 +1,20 @@
 #include "engine/node/Label.h"
 
+#include <chrono>
+
 #include "engine/base/Director.h"
 
 namespace engine {
+
+namespace {
+// The software renderer's own frame is about 20 ms; this keeps an opening frame under 33.
+double g_budgetMs = 6.0;
+uint64_t g_budgetFrame = ~uint64_t{0};
+double g_spentMs = 0;
+}  // namespace
+
+void Label::setFrameTextBudget(double ms) { g_budgetMs = ms > 0 ? ms : 0; }
+double Label::getFrameTextBudget() { return g_budgetMs; }
 
 Label::Label() { setAnchorPoint({0.5f, 0.5f}); }
 
@@ -91,7 +103,7 @@ void Label::refresh() const {
 }
 
 const Size& Label::getContentSize() const {
-    refresh();
+    if (!waiting_) refresh();
     return Node::getContentSize();
 }
 
@@ -101,7 +113,28 @@ const TextImage& Label::getTextImage() const {
 }
 
 void Label::visit(const RenderState& parentState, bool parentTransformChanged) {
-    refresh();  // before the transform is taken: the anchor depends on the size
+    // Before the transform is taken: the anchor depends on the size.
+    if (dirty_ && g_budgetMs > 0) {
+        const uint64_t frame = Director::getInstance()->getTotalFrames();
+        if (frame != g_budgetFrame) {
+            g_budgetFrame = frame;
+            g_spentMs = 0;
+        }
+        // The first text of a frame always renders, so every label gets its turn.
+        if (g_spentMs < g_budgetMs) {
+            const auto t0 = std::chrono::steady_clock::now();
+            refresh();
+            g_spentMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        } else {
+            // Drawn as it was; the transform must not ask for the new size either.
+            waiting_ = true;
+            Node::visit(parentState, parentTransformChanged);
+            waiting_ = false;
+            return;
+        }
+    } else {
+        refresh();
+    }
     Node::visit(parentState, parentTransformChanged);
 }
 

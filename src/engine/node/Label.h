@@ -55,6 +55,15 @@ public:
     const Size& getContentSize() const override;
     // How many times the backend rendered this label (tests check the cache).
     int getRenderCount() const { return renderCount_; }
+    // Whether a change of text waits for a later frame (see setFrameTextBudget).
+    bool isRenderPending() const { return dirty_; }
+
+    // Milliseconds of text rendering one frame may spend on labels being drawn; a label
+    // that changed after the budget is spent keeps its old image and renders in a later
+    // frame, so a screen of many new texts opens over a few frames instead of stalling
+    // one. Asking for a label's size renders it at once. 0 turns the spreading off.
+    static void setFrameTextBudget(double ms);
+    static double getFrameTextBudget();
     const TextImage& getTextImage() const;
 
     void draw(const RenderState& state) override;
@@ -76,6 +85,7 @@ private:
     BlendFunc blend_;
     mutable TextImage image_;
     mutable bool dirty_ = true;
+    bool waiting_ = false;  // in a visit that leaves the new text for a later frame
     mutable int renderCount_ = 0;
 };
 

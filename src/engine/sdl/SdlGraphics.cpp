@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/Log.h"
@@ -42,14 +43,6 @@ SDL_Texture* textureFromSurface(SDL_Renderer* r, SDL_Surface* s) {
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     return t;
-}
-
-SDL_Surface* loadArgb(const std::string& path) {
-    SDL_Surface* raw = IMG_Load(path.c_str());
-    if (!raw) return nullptr;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    return argb;
 }
 
 }  // namespace
@@ -98,14 +91,22 @@ SdlGraphics::~SdlGraphics() {
 }
 
 TexturePtr SdlGraphics::loadTexture(const std::string& fullPath) {
-    SDL_Surface* s = loadArgb(fullPath);
+    const auto t0 = std::chrono::steady_clock::now();
+    struct Account {
+        Work& work;
+        std::chrono::steady_clock::time_point t0;
+        ~Account() {
+            ++work.images;
+            work.imageMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        }
+    } account{work_, t0};
+    SDL_Surface* s = decoded_.get(fullPath);
     if (!s) {
         engine::log("image '%s' cannot be read: %s", fullPath.c_str(), IMG_GetError());
         return nullptr;
     }
     SDL_Texture* t = textureFromSurface(renderer_, s);
     int w = s->w, h = s->h;
-    SDL_FreeSurface(s);
     if (!t) {
         engine::log("image '%s' cannot become a texture: %s", fullPath.c_str(), SDL_GetError());
         return nullptr;
@@ -119,7 +120,8 @@ SDL_Texture* SdlGraphics::premultiplied(const SdlTexture* tex) {
     if (!tex || !tex->sdl()) return nullptr;
     if (tex->premul_ || tex->premulFailed_) return tex->premul_ ? tex->premul_ : tex->sdl();
     auto* t = const_cast<SdlTexture*>(tex);
-    SDL_Surface* s = tex->getPath().empty() ? nullptr : loadArgb(tex->getPath());
+    SDL_Surface* kept = tex->getPath().empty() ? nullptr : decoded_.get(tex->getPath());
+    SDL_Surface* s = kept ? SDL_DuplicateSurface(kept) : nullptr;
     if (s) {
         SDL_LockSurface(s);
         for (int y = 0; y < s->h; ++y) {
@@ -143,6 +145,7 @@ TextImage SdlGraphics::renderText(const TextRequest& req) {
     const std::string key = LabelCache::keyFor(req, scale);
     TextImage image;
     if (labels_.find(key, &image)) return image;
+    const auto t0 = std::chrono::steady_clock::now();
     TextRenderer::Result r = text_.render(req, scale);
     image.size = r.size;
     if (r.surface) {
@@ -151,6 +154,8 @@ TextImage SdlGraphics::renderText(const TextRequest& req) {
         SDL_FreeSurface(r.surface);
     }
     labels_.insert(key, image);
+    ++work_.texts;
+    work_.textMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     return image;
 }
 

@@ -5,7 +5,8 @@
 //  - blend functions as SDL blend modes: custom ones where the renderer takes them,
 //    the nearest standard mode where it does not (the software renderer)
 //  - clip polygons cut the geometry itself (PolygonClip.h), nested by intersection
-//  - textures through SDL2_image, labels through TextRenderer with a small cache
+//  - textures through SDL2_image, labels through TextRenderer with a small cache; decoded
+//    images are kept (DecodedImages), and the sheets decoded ahead a frame at a time
 //  - a window's frame is presented by present(), after the director's frame, so a
 //    capture asked for in that frame still reads the finished back buffer
 //  - a whole-frame offset for the shake that stands in for vibration
@@ -22,6 +23,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/LabelCache.h"
 #include "engine/render/PolygonClip.h"
+#include "engine/sdl/DecodedImages.h"
 #include "engine/sdl/TextRenderer.h"
 
 namespace engine::sdl {
@@ -101,6 +103,21 @@ public:
         int triangles = 0;
     };
     const Stats& lastFrameStats() const { return lastStats_; }
+    // Running totals since the backend was made: where the time of a slow frame went.
+    struct Work {
+        int texts = 0;           // text images rendered (cache misses)
+        double textMs = 0;
+        int images = 0;          // image files decoded into textures
+        double imageMs = 0;
+    };
+    const Work& work() const { return work_; }
+
+    // Decoded images are kept, so loading a sheet again costs no decode; the sheets below
+    // `folder` are queued to be decoded ahead, one per decodeAhead() (the runner calls it
+    // once a frame). False when nothing was left to decode.
+    void queueSheetsAhead(const std::string& folder) { decoded_.queueSheetsUnder(folder); }
+    bool decodeAhead() { return decoded_.decodeAhead(); }
+    const DecodedImages& decodedImages() const { return decoded_; }
 
 private:
     SDL_BlendMode blendMode(BlendFunc blend);
@@ -148,6 +165,8 @@ private:
 
     std::map<std::pair<int, int>, SDL_BlendMode> blendModes_;
     Stats stats_, lastStats_;
+    Work work_;
+    DecodedImages decoded_;
 };
 
 }  // namespace engine::sdl

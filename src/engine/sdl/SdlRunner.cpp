@@ -231,6 +231,7 @@ struct Session {
         updateShake();
         director->mainLoop(dt);
         graphics->present();
+        graphics->decodeAhead();  // one sheet a frame, so no screen decodes its own
         time += dt;
         ++frames;
         if (director->isQuitting()) quit = true;
@@ -615,6 +616,7 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp, const RunHo
     {
         SdlGraphics graphics(s.renderer, !opt.headless);
         graphics.setDeferredDrawing(opt.headless);  // only captured frames are rasterised
+        graphics.queueSheetsAhead(resources + "/img");
         s.graphics = &graphics;
 
         std::unique_ptr<AudioPlayer> audio;
