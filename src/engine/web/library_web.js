@@ -258,9 +258,11 @@ mergeInto(LibraryManager.library, {
       }
       src.connect(p.gain);
       src.onended = function () {
+        try { src.disconnect(); } catch (e) {}
         if (A.plays[id] !== p || p.source !== src) return;  // stopped or paused by us
         p.source = null;
         delete A.plays[id];
+        try { p.gain.disconnect(); } catch (e) {}
         A.finished.push(id);
       };
       var offset = p.offset;
@@ -338,11 +340,16 @@ mergeInto(LibraryManager.library, {
     gain.connect(A.master);
     var p = A.plays[id] = { path: path, loop: !!loop, gain: gain, paused: false, offset: 0, startedAt: 0, source: null };
     var c = A.clip(path);
-    if (c.failed) { delete A.plays[id]; A.finished.push(-id); return; }
+    var drop = function () {
+      delete A.plays[id];
+      try { gain.disconnect(); } catch (e) {}
+      A.finished.push(-id);
+    };
+    if (c.failed) { drop(); return; }
     if (c.buffer) { A.startSource(id); return; }
     c.waiting.push(function () {
       if (A.plays[id] !== p) return;
-      if (c.failed) { delete A.plays[id]; A.finished.push(-id); return; }
+      if (c.failed) { drop(); return; }
       A.startSource(id);
     });
   },
