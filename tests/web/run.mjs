@@ -108,6 +108,40 @@ async function mainFlow(base) {
       assert(page.errors.length === 0, `page errors: ${page.errors.join(' | ')}`);
       return `first title frame ${Math.round(t)} ms after load`;
     });
+    await check('the music decodes in this browser and loops seamlessly at its loop points', async () => {
+      const res = await page.evaluate(async () => {
+        const FS = window.Module.FS;
+        const loops = JSON.parse(new TextDecoder().decode(FS.readFile('/res/sound/loops.json')));
+        const ctx = new OfflineAudioContext(1, 1, 44100);
+        const out = [];
+        for (const [file, lp] of Object.entries(loops)) {
+          const bytes = FS.readFile(`/res/${file}`);
+          const buf = await ctx.decodeAudioData(bytes.slice().buffer);
+          const x = buf.getChannelData(0);
+          const s0 = Math.round(lp.loopStart * buf.sampleRate), s1 = Math.round(lp.loopEnd * buf.sampleRate);
+          // What plays after the wrap must be what played after the loop's start: the
+          // difference of the two stretches against the music's own level, lowest exactly
+          // at the loop points (a sample off either way is clearly worse).
+          const n = 8192;
+          const ratio = (off) => {
+            let diff = 0, level = 0;
+            for (let i = -n; i < n; ++i) {
+              diff += (x[s1 + off + i] - x[s0 + i]) ** 2;
+              level += x[s0 + i] ** 2;
+            }
+            return Math.sqrt(diff / Math.max(level, 1e-12));
+          };
+          out.push({ file, rate: buf.sampleRate, length: buf.length, s1, ratio: ratio(0),
+            neighbour: Math.min(ratio(-1), ratio(1)) });
+        }
+        return out;
+      });
+      assert(res.length >= 4, `${res.length} looping tracks in sound/loops.json`);
+      const bad = res.filter((r) => !(r.s1 + 8193 <= r.length) || r.ratio > 0.25 || r.ratio > 0.8 * r.neighbour);
+      assert(bad.length === 0, bad.map((r) => `${r.file}: seam difference ${(r.ratio * 100).toFixed(1)}% of the level ` +
+        `(${(r.neighbour * 100).toFixed(1)}% a sample off), loop end ${r.s1} of ${r.length}`).join('; '));
+      return res.map((r) => `${r.file.replace(/.*\//, '')} ${(r.ratio * 100).toFixed(1)}%`).join(', ');
+    });
     await check('START and the setting selection lead to the play screen (touch)', async () => {
       await enterPlay(page);
       const s = await state(page);
