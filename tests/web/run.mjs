@@ -5,9 +5,9 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  BLANK, MOUNT, POINTS, PROFILES, STORES, desktopPlayScript, enterPlay, launch,
-  newPage, probeImages, readStore, runDesktop, setVisibility, sleep, state, startServer, tap,
-  touchHold, until, waitForTitle, waitGameSeconds, writeStoreFile,
+  BLANK, MOUNT, PROFILES, STORES, bonusWon, desktopPlayScript, enterPlay, holdLever, launch, lineUp,
+  newPage, probeImages, readStore, runDesktop, setVisibility, state, startServer, until, waitForTitle,
+  waitGameSeconds, writeStoreFile,
 } from './lib.mjs';
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
@@ -32,8 +32,6 @@ function assert(cond, msg) {
 
 const gamesOf = (s) => Number(s && s.games);
 const bonusesOf = (s) => Number(s && s.big) + Number(s && s.reg);
-// A won bonus waits in the line-up until the three reels are stopped on it.
-const bonusWon = (s) => !!s && s.bonusState === 'LineUp';
 
 // Design-space boxes (y down, 768-wide layout) of elements that stand still on the play
 // screen: the name plate, the counter, the lever and its label, the data tab, the sides.
@@ -174,12 +172,7 @@ async function mainFlow(base) {
     });
     await check('holding the lever by touch plays games', async () => {
       const g0 = gamesOf(await state(page));
-      const h = await touchHold(page, POINTS.lever);
-      try {
-        await until('the game count to rise', async () => gamesOf(await state(page)) >= g0 + 5, { timeout: 30000 });
-      } finally {
-        await h.end();
-      }
+      await holdLever(page, 'the game count to rise', (x) => gamesOf(x) >= g0 + 5);
       return `${g0} -> ${gamesOf(await state(page))} games`;
     });
     await check('the hidden page leaves the five stores in IndexedDB', async () => {
@@ -206,27 +199,12 @@ async function mainFlow(base) {
     });
     await check(`a seeded run wins a bonus and the three stops line it up (seed ${SEED})`, async () => {
       let s = await state(page);
-      if (!bonusWon(s)) {
-        const h = await touchHold(page, POINTS.lever);
-        try {
-          s = await until('a bonus', async () => { const x = await state(page); return bonusWon(x) ? x : null; },
-            { timeout: 240000, every: 100 });
-        } finally {
-          await h.end();
-        }
-      }
+      if (!bonusWon(s)) s = await holdLever(page, 'a bonus', bonusWon, 240000);
       const wonAt = gamesOf(s);
       await waitGameSeconds(page, 1.0);
       const waiting = await state(page);
       assert(bonusWon(waiting), `the line-up ended by itself (${waiting.bonusState})`);
-      for (const p of POINTS.stops) {
-        await tap(page, p);
-        await waitGameSeconds(page, 0.4);
-      }
-      const after = await until('the bonus to start', async () => {
-        const x = await state(page);
-        return !bonusWon(x) && x.bonusState !== 'none' ? x : null;
-      }, { timeout: 20000 });
+      const after = await lineUp(page);
       assert(bonusesOf(after) >= 1, `BIG ${after.big} REG ${after.reg} after the bonus`);
       return `bonus at game ${wonAt}, then ${after.bonusState}, BIG ${after.big}, REG ${after.reg}`;
     });
@@ -252,12 +230,7 @@ async function phoneFlow(base) {
       assert(size.sx <= 390 && size.sy <= 844, `the page scrolls (${size.sx}x${size.sy})`);
       await enterPlay(page);
       const g0 = gamesOf(await state(page));
-      const h = await touchHold(page, POINTS.lever);
-      try {
-        await until('the game count to rise', async () => gamesOf(await state(page)) >= g0 + 5, { timeout: 30000 });
-      } finally {
-        await h.end();
-      }
+      await holdLever(page, 'the game count to rise', (x) => gamesOf(x) >= g0 + 5);
       assert(page.errors.length === 0, `page errors: ${page.errors.join(' | ')}`);
       return `canvas ${size.w}x${size.h}, ${gamesOf(await state(page))} games`;
     });
@@ -275,9 +248,7 @@ async function damagedSaveFlow(base) {
       await gotoGame(page, base);
       await waitForTitle(page);
       await enterPlay(page);
-      const h = await touchHold(page, POINTS.lever);
-      await until('a few games', async () => gamesOf(await state(page)) >= 5, { timeout: 30000 });
-      await h.end();
+      await holdLever(page, 'a few games', (x) => gamesOf(x) >= 5);
       await waitGameSeconds(page, 0.5);
       const played = gamesOf(await state(page));
       await setVisibility(page, true);
