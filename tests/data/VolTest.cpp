@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <unistd.h>
 
@@ -16,10 +17,10 @@ protected:
     void SetUp() override {
         auto* fu = engine::FileUtils::getInstance();
         saved_ = fu->getWritablePath();
-        static int n = 0;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("palmora_vol_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
-        std::filesystem::create_directories(dir_);
+        // mkdtemp, not the process id: under node every process is number 42.
+        std::string tmpl = (std::filesystem::temp_directory_path() / "palmora_vol_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
         fu->setWritablePath(dir_.string());
         Vol::destroyInstanceForTesting();
         Vol::setAudioHooks({[this](float v) { bgm.push_back(v); }, [this](float v) { se.push_back(v); }});

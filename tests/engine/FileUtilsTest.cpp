@@ -83,6 +83,9 @@ TEST(FileUtilsAtomicSave, ReplacesTheFileAndLeavesNoTemporary) {
 
 // A write that cannot complete leaves the old file as it was and no temporary behind.
 TEST(FileUtilsAtomicSave, FailedWriteKeepsTheOldFile) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "emscripten's file systems cut long names instead of refusing them";
+#endif
     TempDir dir;
     // The temporary's name outgrows the file-name limit while the file itself fits.
     const std::string longName(250, 'f');
@@ -189,6 +192,15 @@ TEST(FileUtilsSearchPaths, LookupOrder) {
 // "path<TAB>type<TAB>value"; the tables below are the layouts the game's files promise.
 class SaveFilesInOtherReaders : public testsupport::FreshStoresTest {};
 
+// Under emscripten (node) a test starts no other programs.
+bool pythonReadsPlists() {
+#if defined(__EMSCRIPTEN__)
+    return false;
+#else
+    return std::system("python3 -c 'import plistlib' >/dev/null 2>&1") == 0;
+#endif
+}
+
 std::optional<std::set<std::string>> describeWithPython(const std::string& path) {
     const std::string script =
         "import plistlib,sys\n"
@@ -224,7 +236,7 @@ std::string entry(const std::string& path, const char* type, int value) {
 }
 
 TEST_F(SaveFilesInOtherReaders, FirstRunFilesHoldTheirTables) {
-    if (std::system("python3 -c 'import plistlib' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not found";
+    if (!pythonReadsPlists()) GTEST_SKIP() << "python3 cannot be run here";
 
     std::map<std::string, std::set<std::string>> expected;
     auto& playing = expected["File_Playing_Data.plist"];
@@ -284,7 +296,7 @@ TEST_F(SaveFilesInOtherReaders, FirstRunFilesHoldTheirTables) {
 
 // The catalogue as shipped in the resources.
 TEST(MissionCatalogueAsset, ReadsInPythonWithAHundredEntries) {
-    if (std::system("python3 -c 'import plistlib' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not found";
+    if (!pythonReadsPlists()) GTEST_SKIP() << "python3 cannot be run here";
     const char* res = std::getenv("PALMORA_RESOURCES");
     ASSERT_NE(res, nullptr) << "PALMORA_RESOURCES names the generated resources dir";
     const std::string cmd = std::string("python3 -c \"import plistlib,sys; d=plistlib.load(open(sys.argv[1],'rb')); "

@@ -1,5 +1,6 @@
 // What the page's test hook (window.palmora.state()) reads of the running game: the scene
-// shown and the play counts, as JSON. Exported from the wasm module by name.
+// that takes touches ("transition" while one plays) and the play counts, as JSON.
+// Exported from the wasm module by name.
 #include <cstdio>
 #include <string>
 
@@ -17,19 +18,23 @@
 namespace {
 
 template <class T>
-T* findLayer() {
-    engine::Scene* scene = engine::Director::getInstance()->getCurrentContentScene();
+T* findLayer(engine::Scene* scene) {
     if (!scene) return nullptr;
     for (engine::Node* child : scene->getChildren())
         if (auto* layer = dynamic_cast<T*>(child)) return layer;
     return nullptr;
 }
 
-const char* sceneName() {
-    if (findLayer<GameScene>()) return "game";
-    if (findLayer<TitleScene>()) return "title";
-    if (findLayer<SplashScene>()) return "splash";
-    return engine::Director::getInstance()->getCurrentContentScene() ? "other" : "none";
+// The game's screen, once it is the running scene (so it takes touches).
+GameScene* runningGame() { return findLayer<GameScene>(engine::Director::getInstance()->getRunningScene()); }
+
+const char* nameOf(engine::Scene* scene) {
+    if (!scene) return "none";
+    if (scene->isTransition()) return "transition";
+    if (findLayer<GameScene>(scene)) return "game";
+    if (findLayer<TitleScene>(scene)) return "title";
+    if (findLayer<SplashScene>(scene)) return "splash";
+    return "other";
 }
 
 const char* playStateName(machine::PlayState s) {
@@ -47,12 +52,13 @@ const char* playStateName(machine::PlayState s) {
 
 extern "C" {
 
-const char* palmora_scene() { return sceneName(); }
+// The screen being drawn, also while it fades in: the title's first frame counts.
+const char* palmora_scene() { return nameOf(engine::Director::getInstance()->getCurrentContentScene()); }
 
 const char* palmora_state() {
     static std::string json;
     PlayingData* data = PlayingData::getIns();
-    const GameScene* game = findLayer<GameScene>();
+    const GameScene* game = runningGame();
     const InputPanel* input = game ? game->getInputPanel() : nullptr;
     const Lever* lever = game ? game->getLever() : nullptr;
     char buf[640];
@@ -60,7 +66,7 @@ const char* palmora_state() {
                   "{\"scene\":\"%s\",\"games\":%d,\"game\":%d,\"bonusState\":\"%s\",\"big\":%d,\"reg\":%d,"
                   "\"medals\":%d,\"bonusGames\":%d,\"stops\":[%s,%s,%s],\"stopsLive\":%s,\"leverHeld\":%s,"
                   "\"reelsStopped\":[%s,%s,%s],\"storage\":%s}",
-                  sceneName(), data->getTotal_Num(), data->getGame(),
+                  nameOf(engine::Director::getInstance()->getRunningScene()), data->getTotal_Num(), data->getGame(),
                   game ? playStateName(game->getPlayState()) : "none", data->getBig(), data->getReg(),
                   data->getMedalShoji(), data->getBonusG(), input && input->getActiveLeft() ? "true" : "false",
                   input && input->getActiveCenter() ? "true" : "false",

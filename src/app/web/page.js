@@ -60,6 +60,11 @@
   });
   document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
 
+  // A phone may take the GPU away from a page in the background; the saves are out by
+  // then, so a fresh start is the safe way back.
+  canvas.addEventListener('webglcontextlost', function (e) { e.preventDefault(); });
+  canvas.addEventListener('webglcontextrestored', function () { location.reload(); });
+
   function progress(fraction, text) {
     var pct = Math.max(0, Math.min(100, Math.round(fraction * 100)));
     bar.style.width = pct + '%';

@@ -193,4 +193,18 @@ void clipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
     }
 }
 
+void clipMesh(const Vertex* v, int vertexCount, const uint16_t* indices, int indexCount, const ClipRegion& region,
+              std::vector<ClipVertex>& out) {
+    auto toClip = [](const Vertex& s) {
+        return ClipVertex{s.pos.x, s.pos.y, float(s.color.r), float(s.color.g), float(s.color.b), float(s.color.a),
+                          s.uv.x, s.uv.y};
+    };
+    const int count = indices && indexCount > 0 ? indexCount : vertexCount;
+    for (int i = 0; i + 2 < count; i += 3) {
+        int i0 = indices ? indices[i] : i, i1 = indices ? indices[i + 1] : i + 1, i2 = indices ? indices[i + 2] : i + 2;
+        if (i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) continue;
+        clipTriangle(toClip(v[i0]), toClip(v[i1]), toClip(v[i2]), region, out);
+    }
+}
+
 }  // namespace engine

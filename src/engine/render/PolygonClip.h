@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -36,6 +37,11 @@ ClipRegion intersectRegions(const ClipRegion& a, const ClipRegion& b);
 // Cuts one triangle to the region and appends the visible part as triangles.
 void clipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
                   const ClipRegion& region, std::vector<ClipVertex>& out);
+
+// Cuts a mesh (indexed, or every three vertices a triangle) to the region and appends the
+// visible part as triangles; a triangle naming a vertex past the end is left out.
+void clipMesh(const Vertex* vertices, int vertexCount, const uint16_t* indices, int indexCount,
+              const ClipRegion& region, std::vector<ClipVertex>& out);
 
 // Area of a polygon, positive when counter-clockwise.
 float signedArea(const std::vector<Vec2>& polygon);

@@ -11,8 +11,6 @@ namespace engine::sdl {
 
 namespace {
 
-constexpr size_t kRecentTexts = 128;
-
 SDL_BlendFactor toSdl(BlendFactor f) {
     switch (f) {
         case BlendFactor::ZERO: return SDL_BLENDFACTOR_ZERO;
@@ -93,8 +91,7 @@ SdlGraphics::SdlGraphics(SDL_Renderer* renderer, bool forWindow)
 }
 
 SdlGraphics::~SdlGraphics() {
-    recentText_.clear();
-    textCache_.clear();
+    labels_.clear();
     for (SDL_Texture* t : link_->graveyard) SDL_DestroyTexture(t);
     link_->graveyard.clear();
     link_->renderer = nullptr;  // textures still held elsewhere become empty shells
@@ -142,38 +139,18 @@ SDL_Texture* SdlGraphics::premultiplied(const SdlTexture* tex) {
 }
 
 TextImage SdlGraphics::renderText(const TextRequest& req) {
-    float scale = textScale_ > 0 ? textScale_ : std::max(1.0f, std::ceil(sy_ * 2.0f - 0.25f) / 2.0f);
-    char params[96];
-    std::snprintf(params, sizeof params, "\x1f%.3f\x1f%d\x1f%.3f\x1f%.3f\x1f%.3f", req.fontSize, req.hAlign,
-                  req.lineHeight, req.maxWidth, scale);
-    std::string key = req.text + '\x1e' + req.fontFile + params;
-    if (auto it = textCache_.find(key); it != textCache_.end()) {
-        if (TexturePtr live = it->second.lock()) return {live, textSizes_[key]};
-    }
-    TextRenderer::Result r = text_.render(req, scale);
+    const float scale = textScale_ > 0 ? textScale_ : LabelCache::labelScale(sy_);
+    const std::string key = LabelCache::keyFor(req, scale);
     TextImage image;
+    if (labels_.find(key, &image)) return image;
+    TextRenderer::Result r = text_.render(req, scale);
     image.size = r.size;
     if (r.surface) {
         SDL_Texture* t = textureFromSurface(renderer_, r.surface);
         if (t) image.texture = std::make_shared<SdlTexture>(link_, t, r.surface->w, r.surface->h);
         SDL_FreeSurface(r.surface);
     }
-    if (image.texture) {
-        if (textCache_.size() > 4 * kRecentTexts) {
-            for (auto it = textCache_.begin(); it != textCache_.end();) {
-                if (it->second.expired()) {
-                    textSizes_.erase(it->first);
-                    it = textCache_.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-        }
-        textCache_[key] = image.texture;
-        textSizes_[key] = image.size;
-        recentText_.push_front(image.texture);
-        if (recentText_.size() > kRecentTexts) recentText_.pop_back();
-    }
+    labels_.insert(key, image);
     return image;
 }
 
@@ -283,10 +260,6 @@ void SdlGraphics::drawTriangles(const Texture* texture, const Vertex* v, int ver
         colors_.push_back({c8(r), c8(g), c8(b), c8(a)});
         uv_.push_back({u, w});
     };
-    auto toClip = [](const Vertex& s) {
-        return ClipVertex{s.pos.x, s.pos.y, float(s.color.r), float(s.color.g), float(s.color.b), float(s.color.a),
-                          s.uv.x, s.uv.y};
-    };
 
     int triangles = 0;
     if (clips_.empty()) {
@@ -307,12 +280,7 @@ void SdlGraphics::drawTriangles(const Texture* texture, const Vertex* v, int ver
         const ClipRegion& region = clips_.back();
         if (region.empty()) return;
         clipOut_.clear();
-        const int count = indices && indexCount > 0 ? indexCount : vertexCount;
-        for (int i = 0; i + 2 < count; i += 3) {
-            int i0 = indices ? indices[i] : i, i1 = indices ? indices[i + 1] : i + 1, i2 = indices ? indices[i + 2] : i + 2;
-            if (i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) continue;
-            clipTriangle(toClip(v[i0]), toClip(v[i1]), toClip(v[i2]), region, clipOut_);
-        }
+        clipMesh(v, vertexCount, indices, indexCount, region, clipOut_);
         if (clipOut_.empty()) return;
         for (const ClipVertex& c : clipOut_) emit(c.x, c.y, c.r, c.g, c.b, c.a, c.u, c.v);
         submit(sdlTex, mode, nullptr, 0);

@@ -14,14 +14,13 @@
 #include <SDL.h>
 
 #include <functional>
-#include <list>
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/LabelCache.h"
 #include "engine/render/PolygonClip.h"
 #include "engine/sdl/TextRenderer.h"
 
@@ -139,13 +138,7 @@ private:
     std::vector<SDL_Color> frameColors_;
     std::vector<uint16_t> frameIndices_;
 
-    // Label textures by request; the most recent stay alive even when no label holds them.
-    struct TextKeyHash {
-        size_t operator()(const std::string& k) const { return std::hash<std::string>()(k); }
-    };
-    std::unordered_map<std::string, std::weak_ptr<Texture>, TextKeyHash> textCache_;
-    std::unordered_map<std::string, Size> textSizes_;
-    std::list<TexturePtr> recentText_;
+    LabelCache labels_;
 
     std::map<std::pair<int, int>, SDL_BlendMode> blendModes_;
     Stats stats_, lastStats_;

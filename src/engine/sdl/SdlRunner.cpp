@@ -332,14 +332,6 @@ bool readFile(const std::string& path, std::string* out) {
 
 }  // namespace
 
-Vec2 shakeOffset(double t, double length) {
-    constexpr double kPoints = 6;  // amplitude at the start: felt, not disorienting
-    if (length <= 0 || t < 0 || t >= length) return {0, 0};
-    const double k = 1.0 - t / length;
-    const double amp = kPoints * k * k;
-    return {static_cast<float>(amp * std::sin(t * 2 * M_PI * 21)), static_cast<float>(amp * 0.6 * std::cos(t * 2 * M_PI * 27))};
-}
-
 std::string findResourceRoot() {
     if (const char* env = std::getenv("PALMORA_RESOURCES"); env && *env) return env;
     char buf[PATH_MAX];

@@ -19,6 +19,7 @@
 
 #include "engine/base/Application.h"
 #include "engine/base/RunScript.h"
+#include "engine/base/Shake.h"
 #include "engine/base/Types.h"
 
 namespace engine::sdl {
@@ -40,9 +41,8 @@ int runApplication(const RunOptions& options, const AppFactory& makeApp, const R
 // $PALMORA_RESOURCES, else resources/ beside the running program.
 std::string findResourceRoot();
 
-// The vibration shake: the frame's offset in design points t seconds into a shake of
-// `length` seconds; it decays to nothing at the end.
-Vec2 shakeOffset(double t, double length);
+// The vibration shake (engine/base/Shake.h).
+using engine::shakeOffset;
 
 // The window size for a display's usable height: 85% of it, at the 768:1024 aspect.
 void defaultWindowSize(int usableWidth, int usableHeight, int* width, int* height);

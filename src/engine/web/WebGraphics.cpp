@@ -20,8 +20,6 @@ namespace engine::web {
 
 namespace {
 
-constexpr size_t kRecentTexts = 128;
-
 const char* kVertexShader = R"(#version 300 es
 uniform vec2 uSize;
 layout(location = 0) in vec2 aPos;
@@ -148,8 +146,7 @@ WebGraphics::WebGraphics() {
 }
 
 WebGraphics::~WebGraphics() {
-    recentText_.clear();
-    textCache_.clear();
+    labels_.clear();
     if (white_) glDeleteTextures(1, &white_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
@@ -172,35 +169,15 @@ TexturePtr WebGraphics::loadTexture(const std::string& fullPath) {
 }
 
 TextImage WebGraphics::renderText(const TextRequest& req) {
-    // As on the desktop: labels at whole or half pixels per point, never below one.
-    const float scale = std::max(1.0f, std::ceil(sy_ * 2.0f - 0.25f) / 2.0f);
-    char params[96];
-    std::snprintf(params, sizeof params, "\x1f%.3f\x1f%d\x1f%.3f\x1f%.3f\x1f%.3f", req.fontSize, req.hAlign,
-                  req.lineHeight, req.maxWidth, scale);
-    const std::string key = req.text + '\x1e' + req.fontFile + params;
-    if (auto it = textCache_.find(key); it != textCache_.end()) {
-        if (TexturePtr live = it->second.lock()) return {live, textSizes_[key]};
-    }
+    const float scale = LabelCache::labelScale(sy_);
+    const std::string key = LabelCache::keyFor(req, scale);
     TextImage image;
+    if (labels_.find(key, &image)) return image;
     RenderedText r = renderTextInBrowser(req, scale);
     image.size = r.size;
-    if (!r.rgba.empty()) image.texture = std::make_shared<WebTexture>(makeTexture(r.rgba.data(), r.width, r.height), r.width, r.height);
-    if (image.texture) {
-        if (textCache_.size() > 4 * kRecentTexts) {
-            for (auto it = textCache_.begin(); it != textCache_.end();) {
-                if (it->second.expired()) {
-                    textSizes_.erase(it->first);
-                    it = textCache_.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-        }
-        textCache_[key] = image.texture;
-        textSizes_[key] = image.size;
-        recentText_.push_front(image.texture);
-        if (recentText_.size() > kRecentTexts) recentText_.pop_back();
-    }
+    if (!r.rgba.empty())
+        image.texture = std::make_shared<WebTexture>(makeTexture(r.rgba.data(), r.width, r.height), r.width, r.height);
+    labels_.insert(key, image);
     return image;
 }
 
@@ -257,16 +234,7 @@ void WebGraphics::drawTriangles(const Texture* texture, const Vertex* v, int ver
         const ClipRegion& region = clips_.back();
         if (region.empty()) return;
         clipOut_.clear();
-        auto toClip = [](const Vertex& s) {
-            return ClipVertex{s.pos.x, s.pos.y, float(s.color.r), float(s.color.g), float(s.color.b), float(s.color.a),
-                              s.uv.x, s.uv.y};
-        };
-        const int count = indices && indexCount > 0 ? indexCount : vertexCount;
-        for (int i = 0; i + 2 < count; i += 3) {
-            int i0 = indices ? indices[i] : i, i1 = indices ? indices[i + 1] : i + 1, i2 = indices ? indices[i + 2] : i + 2;
-            if (i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) continue;
-            clipTriangle(toClip(v[i0]), toClip(v[i1]), toClip(v[i2]), region, clipOut_);
-        }
+        clipMesh(v, vertexCount, indices, indexCount, region, clipOut_);
         if (clipOut_.empty()) return;
     } else if (indices && indexCount > 0) {
         for (int i = 0; i < indexCount; ++i)

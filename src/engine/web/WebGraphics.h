@@ -8,12 +8,11 @@
 //    sprites lose exactly the pixels they lose on the desktop
 //  - PNGs through stb_image, labels drawn by the browser (WebText.h), screenshots through
 //    stb_image_write
-#include <list>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/render/LabelCache.h"
 #include "engine/render/PolygonClip.h"
 #include "engine/render/Renderer.h"
 
@@ -89,10 +88,7 @@ private:
     std::vector<ClipRegion> clips_;
     std::vector<ClipVertex> clipOut_;
 
-    // Label textures by request; the most recent stay alive even when no label holds them.
-    std::unordered_map<std::string, std::weak_ptr<Texture>> textCache_;
-    std::unordered_map<std::string, Size> textSizes_;
-    std::list<TexturePtr> recentText_;
+    LabelCache labels_;
 };
 
 }  // namespace engine::web

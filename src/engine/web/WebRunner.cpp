@@ -14,6 +14,7 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Director.h"
+#include "engine/base/Shake.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/files/Durability.h"
 #include "engine/files/FileUtils.h"
@@ -81,6 +82,7 @@ struct Session {
     int nextFinger = 1;
     uint64_t frames = 0;
     double time = 0;
+    double shakeStart = 0, shakeLength = 0;
     double last = -1, next = 0;
     double cssW = 0, cssH = 0, dpr = 0;
     int pxW = 0, pxH = 0;
@@ -129,6 +131,23 @@ struct Session {
         app->applicationWillEnterForeground();
     }
 
+    // Where the browser cannot vibrate (iPhones, desktops), the frame shakes as on the desktop.
+    void vibrate(int ms) {
+        if (palmora_web_vibrate(ms)) return;
+        shakeStart = time;
+        shakeLength = ms / 1000.0;
+    }
+
+    void updateShake() {
+        const double t = time - shakeStart;
+        if (shakeLength <= 0 || t < 0 || t >= shakeLength) {
+            shakeLength = 0;
+            graphics->setFrameOffset({0, 0});
+            return;
+        }
+        graphics->setFrameOffset(shakeOffset(t, shakeLength));
+    }
+
     // One animation frame of the browser: a game frame when the 45 fps step is due.
     void tick(double nowMs) {
         const double now = nowMs / 1000.0;
@@ -148,6 +167,7 @@ struct Session {
         next += interval;
         if (next < now - interval) next = now;  // fell behind: do not race to catch up
         followCanvasSize();
+        updateShake();
         director->mainLoop(dt);
         time += dt;
         ++frames;
@@ -274,7 +294,7 @@ void start(Session& s) {
     setAudioPlayer(s.audio.get());
     if (s.hooks.setUpAudio) s.hooks.setUpAudio(*s.audio);
     if (s.hooks.setVibrator)
-        s.hooks.setVibrator([](int ms) { palmora_web_vibrate(ms); });
+        s.hooks.setVibrator([&s](int ms) { s.vibrate(ms); });
     Clock::setUnixTime(static_cast<int64_t>(std::time(nullptr)));
 
     s.director = Director::getInstance();

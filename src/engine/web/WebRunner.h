@@ -11,7 +11,8 @@
 //  - the writable directory is an IndexedDB store (IDBFS), read in before the game starts
 //    and written out after every completed save (engine::files::flushSaves); a browser
 //    that refuses the store plays on in memory and tells the page so
-//  - vibration through navigator.vibrate, where the browser has it
+//  - vibration through navigator.vibrate where the browser has it, else the desktop's
+//    shake of the frame
 // It returns at once: the browser runs the loop from then on.
 #include <functional>
 #include <memory>

@@ -119,8 +119,15 @@ mergeInto(LibraryManager.library, {
     var font = (bold ? 'bold ' : '') + sizePx.toFixed(2) + 'px ' + UTF8ToString(fontPtr);
     var T = palmoraText;
     if (!T.canvas) {
-      T.canvas = typeof OffscreenCanvas !== 'undefined' ? new OffscreenCanvas(1, 1) : document.createElement('canvas');
+      // A canvas in the document, marked Japanese, so that the fallback faces the browser
+      // picks for kanji are Japanese ones (not Chinese forms of the same characters).
+      T.canvas = document.createElement('canvas');
+      T.canvas.lang = 'ja';
+      T.canvas.setAttribute('aria-hidden', 'true');
+      T.canvas.style.display = 'none';
+      document.body.appendChild(T.canvas);
       T.ctx = T.canvas.getContext('2d', { willReadFrequently: true });
+      if ('lang' in T.ctx) T.ctx.lang = 'ja';
     }
     var ctx = T.ctx;
     ctx.font = font;
@@ -297,6 +304,7 @@ mergeInto(LibraryManager.library, {
       window.addEventListener(t, unlock, true);
     });
     Module.audioContext = A.ctx;
+    Module.webAudio = A;  // what plays, for the page's tests
     return 1;
   },
 
