@@ -1,25 +1,27 @@
 // Figures of the web build: download sizes, time to the title, frame rate during a bonus
 // (desktop and phone profiles, against the desktop build's frame on this machine) and the
 // page's memory after a full day of play. Reports only; it asserts nothing.
-//   node bench/web/run.mjs build-web/site [--skip-day]
+//   node bench/web/run.mjs build-web/site [--skip-day | --day-only] [--day-minutes=50]
 // Needs tests/web's node modules (scripts/install-deps.sh) and, for the ratio, build/bench.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import {
-  POINTS, PROFILES, REPO, enterPlay, launch, newPage, sleep, startServer, state, tap, touchHold, until,
-  waitForTitle, waitGameSeconds,
+  POINTS, PROFILES, REPO, bonusWon, enterPlay, holdLever, launch, lineUp, newPage, sleep, startServer, state,
+  tap, waitForTitle, waitGameSeconds,
 } from '../../tests/web/lib.mjs';
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
 const skipDay = process.argv.includes('--skip-day');
+const dayOnly = process.argv.includes('--day-only');
+// A cap on the day's wall time (minutes): the bonus games run at the machine's own pace.
+const dayMinutes = Number((process.argv.find((a) => a.startsWith('--day-minutes=')) || '=50').split('=')[1]);
 const DAY_GAMES = 10400;
 const SEED = 3;
 const KB = 1024;
 const MB = 1024 * 1024;
 
-const bonusWon = (s) => !!s && s.bonusState === 'LineUp';
 
 function line(label, value) { console.log(`${label.padEnd(44)} ${value}`); }
 
@@ -50,13 +52,25 @@ async function titleTimes(base) {
   const { browser, close } = await launch();
   try {
     const page = await newPage(browser, PROFILES.desktop);
+    // when the game's first frame (the splash) is drawn, noted by the page itself
+    await page.evaluateOnNewDocument(() => {
+      const look = () => {
+        if (window.palmora && window.palmora.frames > 0) window.__firstFrameAt = performance.now();
+        else requestAnimationFrame(look);
+      };
+      requestAnimationFrame(look);
+    });
     const out = [];
     for (const visit of ['first visit', 'second visit (cache)', 'third visit (cache)']) {
       if (out.length === 0) await page.goto(`${base}/?seed=${SEED}`, { waitUntil: 'domcontentloaded' });
       else await page.reload({ waitUntil: 'domcontentloaded' });
-      out.push([visit, await waitForTitle(page)]);
+      const title = await waitForTitle(page);
+      out.push([visit, title, await page.evaluate(() => window.__firstFrameAt)]);
     }
-    for (const [visit, t] of out) line(`page load to the title's first frame, ${visit}`, `${Math.round(t)} ms`);
+    for (const [visit, t, first] of out) {
+      line(`page load to the title's first frame, ${visit}`,
+        `${Math.round(t)} ms (first frame, the splash, at ${Math.round(first)} ms; the splash shows 3 s)`);
+    }
   } finally {
     await close();
   }
@@ -64,20 +78,9 @@ async function titleTimes(base) {
 
 // From the play screen into a bonus: the lever held until one is won, then lined up.
 async function intoBonus(page) {
-  let s = await state(page);
-  const h = await touchHold(page, POINTS.lever);
-  try {
-    s = await until('a bonus', async () => { const x = await state(page); return bonusWon(x) ? x : null; },
-      { timeout: 300000, every: 100 });
-  } finally {
-    await h.end();
-  }
+  await holdLever(page, 'a bonus', bonusWon, 300000);
   await waitGameSeconds(page, 1.0);
-  for (const p of POINTS.stops) {
-    await tap(page, p);
-    await waitGameSeconds(page, 0.4);
-  }
-  await until('the bonus to start', async () => !bonusWon(await state(page)), { timeout: 20000 });
+  await lineUp(page);
 }
 
 async function bonusFps(base, profileName, desktopMs) {
@@ -120,45 +123,74 @@ async function dayMemory(base) {
     await waitForTitle(page);
     await enterPlay(page);
     const t0 = Date.now();
-    let last = -1, lastChange = Date.now(), s = await state(page);
-    // The lever held in stretches, the stops tapped between them for line-ups and bonus games.
-    while (Number(s.games) < DAY_GAMES && Date.now() - lastChange < 60000) {
-      const h = await touchHold(page, POINTS.lever);
-      await sleep(3000);
-      await h.end();
-      for (const p of POINTS.stops) { await tap(page, p); await sleep(150); }
-      s = await state(page);
-      if (Number(s.games) !== last) { last = Number(s.games); lastChange = Date.now(); }
+    let last = -1, lastChange = Date.now(), lastReport = 0, s = await state(page);
+    // Played with the desktop keys, as a long session at a keyboard is: Space held is the
+    // lever held, Z X C the stop buttons that are live. Popups that come up on the way
+    // (missions, prizes) take touches but not these keys.
+    const samples = [];
+    const keys = ['z', 'x', 'c'];
+    await page.focus('#game');
+    await page.keyboard.down('Space');
+    try {
+      while (Number(s.games) < DAY_GAMES && Date.now() - lastChange < 60000 && Date.now() - t0 < dayMinutes * 60000) {
+        s = await state(page);
+        if (s.stopsLive) {
+          for (let i = 0; i < 3; ++i) if (s.stops[i]) await page.keyboard.press(keys[i]);
+        } else if (Date.now() - lastChange > 2000) {
+          // the lever let go (as after a bonus): pressed anew
+          await page.keyboard.up('Space');
+          await sleep(60);
+          await page.keyboard.down('Space');
+          lastChange = Date.now() - 1000;
+        } else {
+          await sleep(40);
+        }
+        if (Number(s.games) !== last) { last = Number(s.games); lastChange = Date.now(); }
+        if (Date.now() - lastReport > 30000) {
+          lastReport = Date.now();
+          if (Date.now() - t0 > (samples.length + 1) * 300000) samples.push([s.games, await memory(page)]);
+          process.stderr.write(`  day: ${s.games} games, BIG ${s.big}, REG ${s.reg}, ${s.bonusState}, ${Math.round((Date.now() - t0) / 1000)} s\n`);
+        }
+      }
+    } finally {
+      await page.keyboard.up('Space').catch(() => {});
     }
     await sleep(2000);
-    const mem = await page.evaluate(() => {
-      if (window.gc) window.gc();
-      const heap = performance.memory ? performance.memory.usedJSHeapSize : null;
-      // emscripten's memory: a global of the page's script unless the module exports it
-      const m = window.Module || {};
-      const mem = m.wasmMemory || window.wasmMemory;
-      const heap8 = m.HEAP8 || window.HEAP8;
-      const wasm = mem ? mem.buffer.byteLength : heap8 ? heap8.length : null;
-      return { heap, wasm };
-    });
+    const mem = await memory(page);
     const games = Number((await state(page)).games);
     const parts = [`JS heap ${mem.heap != null ? (mem.heap / MB).toFixed(1) + ' MB' : 'n/a'}`,
       `wasm memory ${mem.wasm != null ? (mem.wasm / MB).toFixed(1) + ' MB' : 'n/a'}`];
     const total = (mem.heap || 0) + (mem.wasm || 0);
     line(`page memory after ${games} games (${Math.round((Date.now() - t0) / 1000)} s)`, `${(total / MB).toFixed(1)} MB (${parts.join(', ')})`);
+    for (const [g, m] of samples) line(`  on the way, after ${g} games`, `JS heap ${(m.heap / MB).toFixed(1)} MB, wasm ${(m.wasm / MB).toFixed(1)} MB`);
   } finally {
     await close();
   }
 }
 
+async function memory(page) {
+  return page.evaluate(() => {
+    if (window.gc) window.gc();
+    const heap = performance.memory ? performance.memory.usedJSHeapSize : null;
+    // emscripten's memory: a global of the page's script unless the module exports it
+    const m = window.Module || {};
+    const mem = m.wasmMemory || window.wasmMemory;
+    const heap8 = m.HEAP8 || window.HEAP8;
+    const wasm = mem ? mem.buffer.byteLength : heap8 ? heap8.length : null;
+    return { heap, wasm };
+  });
+}
+
 const server = await startServer(site);
 try {
-  sizes();
-  await titleTimes(server.url);
-  const desktopMs = desktopFrameMs();
-  if (desktopMs) line('desktop build, bonus frame (software renderer)', `${desktopMs.toFixed(1)} ms`);
-  await bonusFps(server.url, 'desktop', desktopMs);
-  await bonusFps(server.url, 'phone', desktopMs);
+  if (!dayOnly) {
+    sizes();
+    await titleTimes(server.url);
+    const desktopMs = desktopFrameMs();
+    if (desktopMs) line('desktop build, bonus frame (software renderer)', `${desktopMs.toFixed(1)} ms`);
+    await bonusFps(server.url, 'desktop', desktopMs);
+    await bonusFps(server.url, 'phone', desktopMs);
+  }
   if (!skipDay) await dayMemory(server.url);
 } finally {
   await server.close();

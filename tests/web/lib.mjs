@@ -204,6 +204,33 @@ export async function enterPlay(page) {
   return s;
 }
 
+// A won bonus waits in the line-up until the three reels are stopped on it.
+export const bonusWon = (s) => !!s && s.bonusState === 'LineUp';
+
+// The lever held by touch until `pred` holds for the game's state; gives that state.
+export async function holdLever(page, what, pred, timeout = 30000) {
+  const h = await touchHold(page, POINTS.lever);
+  try {
+    return await until(what, async () => { const s = await state(page); return pred(s) ? s : null; },
+      { timeout, every: 100 });
+  } finally {
+    await h.end();
+  }
+}
+
+// A bonus waiting in the line-up stopped on by the three stop buttons, left to right;
+// gives the state once the line-up is over.
+export async function lineUp(page) {
+  for (const p of POINTS.stops) {
+    await tap(page, p);
+    await waitGameSeconds(page, 0.4);
+  }
+  return until('the bonus to start', async () => {
+    const s = await state(page);
+    return !bonusWon(s) && s.bonusState !== 'none' ? s : null;
+  }, { timeout: 20000 });
+}
+
 // --- the browser store (emscripten's IDBFS: one database per mount, store FILE_DATA) ----
 
 export async function readStore(page) {
