@@ -92,11 +92,17 @@ mergeInto(LibraryManager.library, {
 
   palmora_web_open_tab: function (urlPtr) {
     var url = UTF8ToString(urlPtr);
-    var w = null;
-    try { w = window.open(url, '_blank', 'noopener'); } catch (e) { w = null; }
-    // With noopener the browser hands back no window even when it opened the tab.
     Module.openedLinks = (Module.openedLinks || []).concat([url]);
-    return 1;
+    var w = null;
+    try { w = window.open(url, '_blank'); } catch (e) { w = null; }
+    if (w) {
+      try { w.opener = null; } catch (e) {}
+      return 1;
+    }
+    // A popup blocker took it (the game opened it after the tap's event had passed): the
+    // page offers the link to tap instead.
+    if (Module.onBlockedLink) { Module.onBlockedLink(url); return 1; }
+    return 0;
   },
 
   palmora_web_query__deps: ['malloc'],
