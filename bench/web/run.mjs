@@ -1,14 +1,14 @@
 // Figures of the web build: download sizes, time to the title, frame rate during a bonus
 // (desktop and phone profiles, against the desktop build's frame on this machine) and the
 // page's memory after a full day of play. Reports only; it asserts nothing.
-//   node bench/web/run.mjs build-web/site [--skip-day | --day-only] [--day-minutes=50]
+//   node bench/web/run.mjs build-web/site [--skip-day | --day-only] [--day-minutes=60]
 // Needs tests/web's node modules (scripts/install-deps.sh) and, for the ratio, build/bench.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import {
-  POINTS, PROFILES, REPO, bonusWon, enterPlay, holdLever, launch, lineUp, newPage, sleep, startServer, state,
+  BLANK, MOUNT, POINTS, PROFILES, REPO, readStore, until, writeStoreFile, bonusWon, enterPlay, holdLever, launch, lineUp, newPage, sleep, startServer, state,
   tap, waitForTitle, waitGameSeconds,
 } from '../../tests/web/lib.mjs';
 
@@ -16,7 +16,7 @@ const site = path.resolve(process.argv[2] || 'build-web/site');
 const skipDay = process.argv.includes('--skip-day');
 const dayOnly = process.argv.includes('--day-only');
 // A cap on the day's wall time (minutes): the bonus games run at the machine's own pace.
-const dayMinutes = Number((process.argv.find((a) => a.startsWith('--day-minutes=')) || '=50').split('=')[1]);
+const dayMinutes = Number((process.argv.find((a) => a.startsWith('--day-minutes=')) || '=60').split('=')[1]);
 const DAY_GAMES = 10400;
 const SEED = 3;
 const KB = 1024;
@@ -118,7 +118,22 @@ async function bonusFps(base, profileName, desktopMs) {
 async function dayMemory(base) {
   const { browser, close } = await launch(['--js-flags=--expose-gc']);
   try {
-    const page = await newPage(browser, PROFILES.desktop);
+    // A day is played on auto-turbo credits (the login bonus grants 500; a day wants more):
+    // the first visit writes the stores, the credits are raised in the store, then the day.
+    let page = await newPage(browser, PROFILES.desktop);
+    await page.goto(`${base}/?seed=${SEED}`, { waitUntil: 'domcontentloaded' });
+    await waitForTitle(page);
+    const rootKey = `${MOUNT}/File_Root_Data.plist`;
+    await until('the stores', async () => (await readStore(page))[rootKey], { timeout: 30000 });
+    await page.close();
+    const blank = await browser.newPage();
+    await blank.goto(base + BLANK);
+    const root = (await readStore(blank))[rootKey];
+    const raised = root.replace(/(<key>AUTOTURBO<\/key>\s*<integer>)\d+/, `$1${DAY_GAMES * 2}`);
+    if (raised === root) throw new Error('no AUTOTURBO entry in File_Root_Data.plist');
+    await writeStoreFile(blank, rootKey, raised);
+    await blank.close();
+    page = await newPage(browser, PROFILES.desktop);
     await page.goto(`${base}/?seed=${SEED}`, { waitUntil: 'domcontentloaded' });
     await waitForTitle(page);
     await enterPlay(page);

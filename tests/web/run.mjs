@@ -5,8 +5,8 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  BLANK, MOUNT, PROFILES, STORES, bonusWon, desktopPlayScript, enterPlay, holdLever, launch, lineUp,
-  newPage, probeImages, readStore, runDesktop, setVisibility, state, startServer, until, waitForTitle,
+  BLANK, MOUNT, POINTS, PROFILES, STORES, bonusWon, desktopPlayScript, enterPlay, holdLever, launch, lineUp,
+  newPage, probeImages, readStore, runDesktop, setVisibility, state, startServer, tap, until, waitForTitle,
   waitGameSeconds, writeStoreFile,
 } from './lib.mjs';
 
@@ -106,6 +106,34 @@ async function mainFlow(base) {
       assert(page.errors.length === 0, `page errors: ${page.errors.join(' | ')}`);
       return `first title frame ${Math.round(t)} ms after load`;
     });
+    await check('sound starts with the first tap and the title music loops at its loop points', async () => {
+      const audio = () => page.evaluate(() => {
+        const A = window.Module && window.Module.webAudio;
+        if (!A || !A.ctx) return null;
+        const plays = Object.values(A.plays).map((p) => ({ path: p.path, loop: !!p.loop, live: !!p.source,
+          loopStart: p.source ? p.source.loopStart : null, loopEnd: p.source ? p.source.loopEnd : null }));
+        return { state: A.ctx.state, time: A.ctx.currentTime, plays };
+      });
+      const first = await audio();
+      assert(first, 'no Web Audio player on the page');
+      await waitGameSeconds(page, 2.4);
+      await tap(page, POINTS.loginClose);
+      const a = await until('the audio context to run', async () => {
+        const x = await audio();
+        return x && x.state === 'running' && x.plays.some((p) => p.loop && p.live) ? x : null;
+      }, { timeout: 15000 });
+      const music = a.plays.find((p) => p.loop && p.live);
+      const loops = await page.evaluate(() =>
+        JSON.parse(new TextDecoder().decode(window.Module.FS.readFile('/res/sound/loops.json'))));
+      const key = Object.keys(loops).find((k) => music.path.endsWith(k));
+      assert(key, `the music ${music.path} has no entry in sound/loops.json`);
+      assert(Math.abs(music.loopStart - loops[key].loopStart) < 1e-3 && Math.abs(music.loopEnd - loops[key].loopEnd) < 1e-3,
+        `${key} loops over ${music.loopStart}..${music.loopEnd}, not ${loops[key].loopStart}..${loops[key].loopEnd}`);
+      await waitGameSeconds(page, 0.5);
+      const later = await audio();
+      assert(later.time > a.time, 'the audio clock stands');
+      return `before the tap: ${first.state}; then ${key.replace(/.*\//, '')} over ${music.loopStart.toFixed(3)}..${music.loopEnd.toFixed(3)} s`;
+    });
     await check('the music decodes in this browser and loops seamlessly at its loop points', async () => {
       const res = await page.evaluate(async () => {
         const FS = window.Module.FS;
@@ -180,6 +208,11 @@ async function mainFlow(base) {
       await setVisibility(page, true);
       // hidden, the frame loop stands: these are the counts the stores hold
       before = await state(page);
+      await until('the music to pause in the hidden page', () => page.evaluate(() => {
+        const A = window.Module.webAudio;
+        return A.suspended || A.ctx.state !== 'running' ||
+          !Object.values(A.plays).some((p) => p.loop && p.source && !p.paused);
+      }), { timeout: 5000 });
       const st = await waitForStores(browser, base);
       const playing = st[`${MOUNT}/File_Playing_Data.plist`];
       assert(new RegExp(`<key>Total_Num</key>\\s*<integer>${before.games}</integer>`).test(playing),
