@@ -139,9 +139,8 @@ async function dayMemory(base) {
     await enterPlay(page);
     const t0 = Date.now();
     let last = -1, lastChange = Date.now(), lastReport = 0, s = await state(page);
-    // Played with the desktop keys, as a long session at a keyboard is: Space held is the
-    // lever held, Z X C the stop buttons that are live. Popups that come up on the way
-    // (missions, prizes) take touches but not these keys.
+    // Played with the desktop keys: Space held is the lever held, Z X C the stop buttons
+    // that are live (line-ups and the bonus games stopped by hand).
     const samples = [];
     const keys = ['z', 'x', 'c'];
     await page.focus('#game');
