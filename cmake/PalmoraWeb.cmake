@@ -85,7 +85,7 @@ add_dependencies(palmora palmora_data)
 set_target_properties(palmora PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${PALMORA_SITE_DIR}
   LINK_DEPENDS "${PALMORA_DATA_JS};${PALMORA_WEB_JS}")
 set(PALMORA_WEB_LINK
-  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=32MB
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_palmora_state,_palmora_scene
   -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString,addRunDependency,removeRunDependency

@@ -17,6 +17,10 @@ foreach(dir engine machine data)
     PALMORA_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
   target_include_directories(${t} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${t} PRIVATE palmora_game gtest gtest_main gmock)
+  if(dir STREQUAL "engine")
+    # The backend's own logic; tests/engine/web plays the browser's side.
+    target_link_libraries(${t} PRIVATE palmora_engine_web)
+  endif()
   # The tests read and write the real file system, as natively.
   target_link_options(${t} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node)
   gtest_discover_tests(${t} TEST_PREFIX "web.${dir}." DISCOVERY_TIMEOUT 120)

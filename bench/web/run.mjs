@@ -1,28 +1,27 @@
 // Figures of the web build: download sizes, time to the title, frame rate during a bonus
 // (desktop and phone profiles, against the desktop build's frame on this machine) and the
 // page's memory after a full day of play. Reports only; it asserts nothing.
-//   node bench/web/run.mjs build-web/site [--skip-day | --day-only] [--day-minutes=50]
+//   node bench/web/run.mjs build-web/site [--skip-day | --day-only] [--day-minutes=60]
 // Needs tests/web's node modules (scripts/install-deps.sh) and, for the ratio, build/bench.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import {
-  POINTS, PROFILES, REPO, enterPlay, launch, newPage, sleep, startServer, state, tap, toPage, touchHold, until,
-  waitForTitle, waitGameSeconds,
+  BLANK, MOUNT, POINTS, PROFILES, REPO, readStore, until, writeStoreFile, bonusWon, enterPlay, holdLever, launch, lineUp, newPage, sleep, startServer, state,
+  tap, waitForTitle, waitGameSeconds,
 } from '../../tests/web/lib.mjs';
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
 const skipDay = process.argv.includes('--skip-day');
 const dayOnly = process.argv.includes('--day-only');
 // A cap on the day's wall time (minutes): the bonus games run at the machine's own pace.
-const dayMinutes = Number((process.argv.find((a) => a.startsWith('--day-minutes=')) || '=50').split('=')[1]);
+const dayMinutes = Number((process.argv.find((a) => a.startsWith('--day-minutes=')) || '=60').split('=')[1]);
 const DAY_GAMES = 10400;
 const SEED = 3;
 const KB = 1024;
 const MB = 1024 * 1024;
 
-const bonusWon = (s) => !!s && s.bonusState === 'LineUp';
 
 function line(label, value) { console.log(`${label.padEnd(44)} ${value}`); }
 
@@ -79,20 +78,9 @@ async function titleTimes(base) {
 
 // From the play screen into a bonus: the lever held until one is won, then lined up.
 async function intoBonus(page) {
-  let s = await state(page);
-  const h = await touchHold(page, POINTS.lever);
-  try {
-    s = await until('a bonus', async () => { const x = await state(page); return bonusWon(x) ? x : null; },
-      { timeout: 300000, every: 100 });
-  } finally {
-    await h.end();
-  }
+  await holdLever(page, 'a bonus', bonusWon, 300000);
   await waitGameSeconds(page, 1.0);
-  for (const p of POINTS.stops) {
-    await tap(page, p);
-    await waitGameSeconds(page, 0.4);
-  }
-  await until('the bonus to start', async () => !bonusWon(await state(page)), { timeout: 20000 });
+  await lineUp(page);
 }
 
 async function bonusFps(base, profileName, desktopMs) {
@@ -130,33 +118,44 @@ async function bonusFps(base, profileName, desktopMs) {
 async function dayMemory(base) {
   const { browser, close } = await launch(['--js-flags=--expose-gc']);
   try {
-    const page = await newPage(browser, PROFILES.desktop);
+    // A day is played on auto-turbo credits (the login bonus grants 500; a day wants more):
+    // the first visit writes the stores, the credits are raised in the store, then the day.
+    let page = await newPage(browser, PROFILES.desktop);
+    await page.goto(`${base}/?seed=${SEED}`, { waitUntil: 'domcontentloaded' });
+    await waitForTitle(page);
+    const rootKey = `${MOUNT}/File_Root_Data.plist`;
+    await until('the stores', async () => (await readStore(page))[rootKey], { timeout: 30000 });
+    await page.close();
+    const blank = await browser.newPage();
+    await blank.goto(base + BLANK);
+    const root = (await readStore(blank))[rootKey];
+    const raised = root.replace(/(<key>AUTOTURBO<\/key>\s*<integer>)\d+/, `$1${DAY_GAMES * 2}`);
+    if (raised === root) throw new Error('no AUTOTURBO entry in File_Root_Data.plist');
+    await writeStoreFile(blank, rootKey, raised);
+    await blank.close();
+    page = await newPage(browser, PROFILES.desktop);
     await page.goto(`${base}/?seed=${SEED}`, { waitUntil: 'domcontentloaded' });
     await waitForTitle(page);
     await enterPlay(page);
     const t0 = Date.now();
     let last = -1, lastChange = Date.now(), lastReport = 0, s = await state(page);
-    // The lever held all day by one finger (pressed anew when the count stands, as after a
-    // bonus); a second finger taps whichever stop buttons are live.
+    // Played with the desktop keys: Space held is the lever held, Z X C the stop buttons
+    // that are live (line-ups and the bonus games stopped by hand).
     const samples = [];
-    let lever = await touchHold(page, POINTS.lever);
-    let idleSince = Date.now();
-    const quickTap = async (pt) => {
-      const p = await toPage(page, pt);
-      const h = await page.touchscreen.touchStart(p.x, p.y);
-      await h.end();
-    };
+    const keys = ['z', 'x', 'c'];
+    await page.focus('#game');
+    await page.keyboard.down('Space');
     try {
       while (Number(s.games) < DAY_GAMES && Date.now() - lastChange < 60000 && Date.now() - t0 < dayMinutes * 60000) {
         s = await state(page);
         if (s.stopsLive) {
-          for (let i = 0; i < 3; ++i) if (s.stops[i]) await quickTap(POINTS.stops[i]);
-          idleSince = Date.now();
-        } else if (Date.now() - idleSince > 1500 && Date.now() - lastChange > 1500) {
-          await lever.end().catch(() => {});
-          await sleep(50);
-          lever = await touchHold(page, POINTS.lever);
-          idleSince = Date.now();
+          for (let i = 0; i < 3; ++i) if (s.stops[i]) await page.keyboard.press(keys[i]);
+        } else if (Date.now() - lastChange > 2000) {
+          // the lever let go (as after a bonus): pressed anew
+          await page.keyboard.up('Space');
+          await sleep(60);
+          await page.keyboard.down('Space');
+          lastChange = Date.now() - 1000;
         } else {
           await sleep(40);
         }
@@ -168,7 +167,7 @@ async function dayMemory(base) {
         }
       }
     } finally {
-      await lever.end().catch(() => {});
+      await page.keyboard.up('Space').catch(() => {});
     }
     await sleep(2000);
     const mem = await memory(page);

@@ -104,7 +104,7 @@ export async function launch(extraArgs = []) {
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'palmora-chromium-'));
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--autoplay-policy=no-user-gesture-required', '--enable-precise-memory-info', ...extraArgs];
+    '--enable-precise-memory-info', ...extraArgs];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
     executablePath: findChromium(), headless: true, userDataDir, args, protocolTimeout: 600000,
@@ -202,6 +202,33 @@ export async function enterPlay(page) {
   // the scene's entrance: touches wait for it as they do on the desktop
   await waitGameSeconds(page, 2.0);
   return s;
+}
+
+// A won bonus waits in the line-up until the three reels are stopped on it.
+export const bonusWon = (s) => !!s && s.bonusState === 'LineUp';
+
+// The lever held by touch until `pred` holds for the game's state; gives that state.
+export async function holdLever(page, what, pred, timeout = 30000) {
+  const h = await touchHold(page, POINTS.lever);
+  try {
+    return await until(what, async () => { const s = await state(page); return pred(s) ? s : null; },
+      { timeout, every: 100 });
+  } finally {
+    await h.end();
+  }
+}
+
+// A bonus waiting in the line-up stopped on by the three stop buttons, left to right;
+// gives the state once the line-up is over.
+export async function lineUp(page) {
+  for (const p of POINTS.stops) {
+    await tap(page, p);
+    await waitGameSeconds(page, 0.4);
+  }
+  return until('the bonus to start', async () => {
+    const s = await state(page);
+    return !bonusWon(s) && s.bonusState !== 'none' ? s : null;
+  }, { timeout: 20000 });
 }
 
 // --- the browser store (emscripten's IDBFS: one database per mount, store FILE_DATA) ----

@@ -5,9 +5,9 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  BLANK, MOUNT, POINTS, PROFILES, STORES, desktopPlayScript, enterPlay, launch,
-  newPage, probeImages, readStore, runDesktop, setVisibility, sleep, state, startServer, tap,
-  touchHold, until, waitForTitle, waitGameSeconds, writeStoreFile,
+  BLANK, MOUNT, POINTS, PROFILES, STORES, bonusWon, desktopPlayScript, enterPlay, holdLever, launch, lineUp,
+  newPage, probeImages, readStore, runDesktop, setVisibility, state, startServer, tap, until, waitForTitle,
+  waitGameSeconds, writeStoreFile,
 } from './lib.mjs';
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
@@ -32,8 +32,6 @@ function assert(cond, msg) {
 
 const gamesOf = (s) => Number(s && s.games);
 const bonusesOf = (s) => Number(s && s.big) + Number(s && s.reg);
-// A won bonus waits in the line-up until the three reels are stopped on it.
-const bonusWon = (s) => !!s && s.bonusState === 'LineUp';
 
 // Design-space boxes (y down, 768-wide layout) of elements that stand still on the play
 // screen: the name plate, the counter, the lever and its label, the data tab, the sides.
@@ -108,6 +106,68 @@ async function mainFlow(base) {
       assert(page.errors.length === 0, `page errors: ${page.errors.join(' | ')}`);
       return `first title frame ${Math.round(t)} ms after load`;
     });
+    await check('sound starts with the first tap and the title music loops at its loop points', async () => {
+      const audio = () => page.evaluate(() => {
+        const A = window.Module && window.Module.webAudio;
+        if (!A || !A.ctx) return null;
+        const plays = Object.values(A.plays).map((p) => ({ path: p.path, loop: !!p.loop, live: !!p.source,
+          loopStart: p.source ? p.source.loopStart : null, loopEnd: p.source ? p.source.loopEnd : null }));
+        return { state: A.ctx.state, time: A.ctx.currentTime, plays };
+      });
+      const first = await audio();
+      assert(first, 'no Web Audio player on the page');
+      await waitGameSeconds(page, 2.4);
+      await tap(page, POINTS.loginClose);
+      const a = await until('the audio context to run', async () => {
+        const x = await audio();
+        return x && x.state === 'running' && x.plays.some((p) => p.loop && p.live) ? x : null;
+      }, { timeout: 15000 });
+      const music = a.plays.find((p) => p.loop && p.live);
+      const loops = await page.evaluate(() =>
+        JSON.parse(new TextDecoder().decode(window.Module.FS.readFile('/res/sound/loops.json'))));
+      const key = Object.keys(loops).find((k) => music.path.endsWith(k));
+      assert(key, `the music ${music.path} has no entry in sound/loops.json`);
+      assert(Math.abs(music.loopStart - loops[key].loopStart) < 1e-3 && Math.abs(music.loopEnd - loops[key].loopEnd) < 1e-3,
+        `${key} loops over ${music.loopStart}..${music.loopEnd}, not ${loops[key].loopStart}..${loops[key].loopEnd}`);
+      await waitGameSeconds(page, 0.5);
+      const later = await audio();
+      assert(later.time > a.time, 'the audio clock stands');
+      return `before the tap: ${first.state}; then ${key.replace(/.*\//, '')} over ${music.loopStart.toFixed(3)}..${music.loopEnd.toFixed(3)} s`;
+    });
+    await check('the music decodes in this browser and loops seamlessly at its loop points', async () => {
+      const res = await page.evaluate(async () => {
+        const FS = window.Module.FS;
+        const loops = JSON.parse(new TextDecoder().decode(FS.readFile('/res/sound/loops.json')));
+        const ctx = new OfflineAudioContext(1, 1, 44100);
+        const out = [];
+        for (const [file, lp] of Object.entries(loops)) {
+          const bytes = FS.readFile(`/res/${file}`);
+          const buf = await ctx.decodeAudioData(bytes.slice().buffer);
+          const x = buf.getChannelData(0);
+          const s0 = Math.round(lp.loopStart * buf.sampleRate), s1 = Math.round(lp.loopEnd * buf.sampleRate);
+          // What plays after the wrap must be what played after the loop's start: the
+          // difference of the two stretches against the music's own level, lowest exactly
+          // at the loop points (a sample off either way is clearly worse).
+          const n = 8192;
+          const ratio = (off) => {
+            let diff = 0, level = 0;
+            for (let i = -n; i < n; ++i) {
+              diff += (x[s1 + off + i] - x[s0 + i]) ** 2;
+              level += x[s0 + i] ** 2;
+            }
+            return Math.sqrt(diff / Math.max(level, 1e-12));
+          };
+          out.push({ file, rate: buf.sampleRate, length: buf.length, s1, ratio: ratio(0),
+            neighbour: Math.min(ratio(-1), ratio(1)) });
+        }
+        return out;
+      });
+      assert(res.length >= 4, `${res.length} looping tracks in sound/loops.json`);
+      const bad = res.filter((r) => !(r.s1 + 8193 <= r.length) || r.ratio > 0.25 || r.ratio > 0.8 * r.neighbour);
+      assert(bad.length === 0, bad.map((r) => `${r.file}: seam difference ${(r.ratio * 100).toFixed(1)}% of the level ` +
+        `(${(r.neighbour * 100).toFixed(1)}% a sample off), loop end ${r.s1} of ${r.length}`).join('; '));
+      return res.map((r) => `${r.file.replace(/.*\//, '')} ${(r.ratio * 100).toFixed(1)}%`).join(', ');
+    });
     await check('START and the setting selection lead to the play screen (touch)', async () => {
       await enterPlay(page);
       const s = await state(page);
@@ -140,12 +200,7 @@ async function mainFlow(base) {
     });
     await check('holding the lever by touch plays games', async () => {
       const g0 = gamesOf(await state(page));
-      const h = await touchHold(page, POINTS.lever);
-      try {
-        await until('the game count to rise', async () => gamesOf(await state(page)) >= g0 + 5, { timeout: 30000 });
-      } finally {
-        await h.end();
-      }
+      await holdLever(page, 'the game count to rise', (x) => gamesOf(x) >= g0 + 5);
       return `${g0} -> ${gamesOf(await state(page))} games`;
     });
     await check('the hidden page leaves the five stores in IndexedDB', async () => {
@@ -153,6 +208,11 @@ async function mainFlow(base) {
       await setVisibility(page, true);
       // hidden, the frame loop stands: these are the counts the stores hold
       before = await state(page);
+      await until('the music to pause in the hidden page', () => page.evaluate(() => {
+        const A = window.Module.webAudio;
+        return A.suspended || A.ctx.state !== 'running' ||
+          !Object.values(A.plays).some((p) => p.loop && p.source && !p.paused);
+      }), { timeout: 5000 });
       const st = await waitForStores(browser, base);
       const playing = st[`${MOUNT}/File_Playing_Data.plist`];
       assert(new RegExp(`<key>Total_Num</key>\\s*<integer>${before.games}</integer>`).test(playing),
@@ -172,27 +232,12 @@ async function mainFlow(base) {
     });
     await check(`a seeded run wins a bonus and the three stops line it up (seed ${SEED})`, async () => {
       let s = await state(page);
-      if (!bonusWon(s)) {
-        const h = await touchHold(page, POINTS.lever);
-        try {
-          s = await until('a bonus', async () => { const x = await state(page); return bonusWon(x) ? x : null; },
-            { timeout: 240000, every: 100 });
-        } finally {
-          await h.end();
-        }
-      }
+      if (!bonusWon(s)) s = await holdLever(page, 'a bonus', bonusWon, 240000);
       const wonAt = gamesOf(s);
       await waitGameSeconds(page, 1.0);
       const waiting = await state(page);
       assert(bonusWon(waiting), `the line-up ended by itself (${waiting.bonusState})`);
-      for (const p of POINTS.stops) {
-        await tap(page, p);
-        await waitGameSeconds(page, 0.4);
-      }
-      const after = await until('the bonus to start', async () => {
-        const x = await state(page);
-        return !bonusWon(x) && x.bonusState !== 'none' ? x : null;
-      }, { timeout: 20000 });
+      const after = await lineUp(page);
       assert(bonusesOf(after) >= 1, `BIG ${after.big} REG ${after.reg} after the bonus`);
       return `bonus at game ${wonAt}, then ${after.bonusState}, BIG ${after.big}, REG ${after.reg}`;
     });
@@ -218,12 +263,7 @@ async function phoneFlow(base) {
       assert(size.sx <= 390 && size.sy <= 844, `the page scrolls (${size.sx}x${size.sy})`);
       await enterPlay(page);
       const g0 = gamesOf(await state(page));
-      const h = await touchHold(page, POINTS.lever);
-      try {
-        await until('the game count to rise', async () => gamesOf(await state(page)) >= g0 + 5, { timeout: 30000 });
-      } finally {
-        await h.end();
-      }
+      await holdLever(page, 'the game count to rise', (x) => gamesOf(x) >= g0 + 5);
       assert(page.errors.length === 0, `page errors: ${page.errors.join(' | ')}`);
       return `canvas ${size.w}x${size.h}, ${gamesOf(await state(page))} games`;
     });
@@ -241,9 +281,7 @@ async function damagedSaveFlow(base) {
       await gotoGame(page, base);
       await waitForTitle(page);
       await enterPlay(page);
-      const h = await touchHold(page, POINTS.lever);
-      await until('a few games', async () => gamesOf(await state(page)) >= 5, { timeout: 30000 });
-      await h.end();
+      await holdLever(page, 'a few games', (x) => gamesOf(x) >= 5);
       await waitGameSeconds(page, 0.5);
       const played = gamesOf(await state(page));
       await setVisibility(page, true);

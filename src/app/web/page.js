@@ -114,6 +114,17 @@
     notice.addEventListener('click', hide);
   }
 
+  // A link the browser would not open by itself (no tap behind it): one to tap.
+  function offerLink(url) {
+    var box = document.getElementById('link');
+    var a = document.getElementById('link-open');
+    a.href = url;
+    box.hidden = false;
+    var hide = function () { box.hidden = true; };
+    a.onclick = function () { setTimeout(hide, 0); };
+    document.getElementById('link-close').onclick = hide;
+  }
+
   function onFrame() {
     palmora.frames++;
     if (palmora.frames === 1) {
@@ -151,6 +162,7 @@
         printErr: function (t) { console.warn(t); },
         onFrame: onFrame,
         onFatal: function (msg) { showError(msg); },
+        onBlockedLink: offerLink,
         onAbort: function (what) { showError('ゲームが停止しました。\nThe game stopped: ' + what); },
         onRuntimeInitialized: function () { started = true; }
       };

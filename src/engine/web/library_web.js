@@ -28,9 +28,17 @@ mergeInto(LibraryManager.library, {
       FS.mount(IDBFS, {}, dir);
     } catch (e) { done(false); return; }
     var settled = false;
+    // A store that never answers must not keep the game from starting.
+    var timer = setTimeout(function () {
+      if (settled) return;
+      settled = true;
+      console.warn('palmora: the browser store does not answer; playing without it');
+      done(false);
+    }, 10000);
     FS.syncfs(true, function (err) {
       if (settled) return;
       settled = true;
+      clearTimeout(timer);
       if (err) console.warn('palmora: the browser store cannot be read:', err);
       done(!err);
     });
@@ -92,11 +100,17 @@ mergeInto(LibraryManager.library, {
 
   palmora_web_open_tab: function (urlPtr) {
     var url = UTF8ToString(urlPtr);
-    var w = null;
-    try { w = window.open(url, '_blank', 'noopener'); } catch (e) { w = null; }
-    // With noopener the browser hands back no window even when it opened the tab.
     Module.openedLinks = (Module.openedLinks || []).concat([url]);
-    return 1;
+    var w = null;
+    try { w = window.open(url, '_blank'); } catch (e) { w = null; }
+    if (w) {
+      try { w.opener = null; } catch (e) {}
+      return 1;
+    }
+    // A popup blocker took it (the game opened it after the tap's event had passed): the
+    // page offers the link to tap instead.
+    if (Module.onBlockedLink) { Module.onBlockedLink(url); return 1; }
+    return 0;
   },
 
   palmora_web_query__deps: ['malloc'],
@@ -258,9 +272,11 @@ mergeInto(LibraryManager.library, {
       }
       src.connect(p.gain);
       src.onended = function () {
+        try { src.disconnect(); } catch (e) {}
         if (A.plays[id] !== p || p.source !== src) return;  // stopped or paused by us
         p.source = null;
         delete A.plays[id];
+        try { p.gain.disconnect(); } catch (e) {}
         A.finished.push(id);
       };
       var offset = p.offset;
@@ -338,11 +354,16 @@ mergeInto(LibraryManager.library, {
     gain.connect(A.master);
     var p = A.plays[id] = { path: path, loop: !!loop, gain: gain, paused: false, offset: 0, startedAt: 0, source: null };
     var c = A.clip(path);
-    if (c.failed) { delete A.plays[id]; A.finished.push(-id); return; }
+    var drop = function () {
+      delete A.plays[id];
+      try { gain.disconnect(); } catch (e) {}
+      A.finished.push(-id);
+    };
+    if (c.failed) { drop(); return; }
     if (c.buffer) { A.startSource(id); return; }
     c.waiting.push(function () {
       if (A.plays[id] !== p) return;
-      if (c.failed) { delete A.plays[id]; A.finished.push(-id); return; }
+      if (c.failed) { drop(); return; }
       A.startSource(id);
     });
   },
