@@ -126,8 +126,11 @@ void Counter::createPanel() {
 
 void Counter::padBox(Label* label, float raise) {
     if (!label || raise == 0) return;
-    const float h = label->getContentSize().height;
-    label->setDimensions(0, h + 2 * std::abs(raise));
+    // A line box of known height (the glyphs stay centred in it), so the padded box needs
+    // no text rendered while the counter is built.
+    const float line = std::ceil(label->getFontSize() * 1.3f);
+    label->setLineHeight(line);
+    label->setDimensions(0, line + 2 * std::abs(raise));
     label->setVerticalAlignment(raise > 0 ? TextVAlignment::TOP : TextVAlignment::BOTTOM);
 }
 
