@@ -35,7 +35,7 @@ Shown& shown() {
 const char* SaveNotice::textFor(Kind kind) {
     switch (kind) {
     case Kind::SaveFailed: return "データを保存できませんでした\n保存先の空き容量や書き込みの許可を確かめてください\n次の保存で、もう一度試みます";
-    case Kind::SavingWorksAgain: return "データを保存できるようになりました\nここまでの記録は保存されています";
+    case Kind::SavingWorksAgain: return "データを保存できるようになりました";
     case Kind::Unreadable: return "保存データを読み込めませんでした\nファイルはそのまま残し、上書きしません";
     }
     return "";

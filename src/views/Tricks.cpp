@@ -78,6 +78,9 @@ void Tricks::Password_Check() {
     const std::string entered = std::move(entered_);
     count_ = 0;
     entered_.clear();
+    // The reward (RootData) and the collected flag (TrickData, saved by the delegate) land
+    // together: a crash between them would let the code be collected twice.
+    datastore::SavePoint set;
     const bool success = grantMatching(entered);
     if (delegate_) delegate_->InputEnd(success);
 }

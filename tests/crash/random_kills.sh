@@ -5,8 +5,10 @@
 # the lifetime games ahead of the open visit's by exactly the settled visits' games, a
 # figure that may only grow, and only when a visit was settled.
 #   tests/crash/random_kills.sh CHILD KILLS [PARALLEL]
+# CHECKER=OTHER_CHILD checks with another build's child (to judge the saves of an old one).
 set -uo pipefail
 child=$1 kills=$2 parallel=${3:-4}
+checker=${CHECKER:-$child}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -21,7 +23,7 @@ lane() {  # lane N COUNT: one data folder killed COUNT times
         kill -9 $pid 2>/dev/null
         wait $pid 2>/dev/null
         local line
-        line=$("$child" "$dir" check 0 2>"$dir.err")
+        line=$("$checker" "$dir" check 0 2>"$dir.err")
         grep -q "finishing a save" "$dir.err" && finished=$((finished + 1))
         grep -q "temporary file left behind" "$dir.err" && strays=$((strays + 1))
         read -r verdict settled visits settei <<<"$line"
