@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -13,14 +14,20 @@ namespace fuzzsupport {
 // Log lines by the thousand a second would drown the fuzzer's own output.
 inline const bool kQuiet = (engine::setLogEcho(false), true);
 
+// Removed when the process exits (kept alive past static destruction for that).
 inline const std::string& scratchDir() {
-    static const std::string dir = [] {
+    static const std::string* dir = [] {
         const char* base = std::getenv("TMPDIR");
         std::string tmpl = std::string(base && *base ? base : "/tmp") + "/palmora-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(tmpl.data());
-        return std::string(made ? made : "/tmp") + "/";
+        if (!::mkdtemp(tmpl.data())) std::abort();
+        auto* d = new std::string(tmpl + "/");
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(scratchDir(), ec);
+        });
+        return d;
     }();
-    return dir;
+    return *dir;
 }
 
 inline void writeFile(const std::string& path, const uint8_t* data, size_t size) {
