@@ -1,6 +1,7 @@
 #include "SettingRuns.h"
 
 #include "Forked.h"
+#include "SimWorker.h"
 #include "data/HistoryData.h"
 #include "data/MissionChecker.h"
 #include "data/PlayingData.h"
@@ -54,16 +55,6 @@ struct Watcher : machine::GameCycleListener {
         if (machine::roleOf(role) == machine::Role::Bell) ++bells;
     }
 };
-
-// What the play scene does when it opens: the visit and login missions, then a bonus
-// left in progress is finished.
-void openPlayScene(GameCycle& cycle) {
-    MissionChecker::ActiveMissionReset();
-    MissionChecker::CheckLogin();
-    MissionChecker::CheckIN();
-    MissionChecker::pop();
-    cycle.CheckBonus();
-}
 
 // One day at the machine; with a grid, played on past the closing to the grid's end.
 void playVisit(int setting, Watcher& watcher, int64_t& paid, int64_t& bet) {

@@ -16,6 +16,16 @@
 
 namespace sim {
 
+// What the play scene does when it opens: the visit and login missions, then a bonus
+// left in progress is finished.
+void openPlayScene(machine::GameCycle& cycle) {
+    MissionChecker::ActiveMissionReset();
+    MissionChecker::CheckLogin();
+    MissionChecker::CheckIN();
+    MissionChecker::pop();
+    cycle.CheckBonus();
+}
+
 namespace {
 
 using machine::GameCycle;
@@ -80,16 +90,6 @@ int64_t harvest(SettingStats& s, bool clear) {
         CoinLog::getIns()->Reset();
     }
     return medal;
-}
-
-// What the play scene does when it opens: the visit and login missions, then a bonus
-// left in progress is finished.
-void openPlayScene(GameCycle& cycle) {
-    MissionChecker::ActiveMissionReset();
-    MissionChecker::CheckLogin();
-    MissionChecker::CheckIN();
-    MissionChecker::pop();
-    cycle.CheckBonus();
 }
 
 void playDays(const WorkerPlan& plan, const Job& job, SettingStats& stats, Tally& tally, WorkerProgress& progress) {

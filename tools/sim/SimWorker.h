@@ -8,6 +8,10 @@
 
 #include "SimStats.h"
 
+namespace machine {
+class GameCycle;
+}
+
 namespace sim {
 
 struct Job {
@@ -29,6 +33,10 @@ struct WorkerProgress {
     std::atomic<int64_t> games{0};
     std::atomic<int64_t> units{0};  // days finished, or games with noClosing
 };
+
+// What the play scene does when it opens: the visit and login missions, then a bonus
+// left in progress is finished.
+void openPlayScene(machine::GameCycle& cycle);
 
 std::vector<SettingStats> runWorker(const WorkerPlan& plan, WorkerProgress& progress);
 
