@@ -46,7 +46,10 @@ TEST(AssetgenClearance, PicturesLeaveClearTheMarginsTextsAndNeighboursNeed) {
 TEST(AssetgenClearance, ThePrizeMedalIsDrawnInTheTopOfItsFrame) {
     auto path = locate("Keihin.png");
     ASSERT_TRUE(path);
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(IMG_Load(path->c_str()), SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* raw = IMG_Load(path->c_str());
+    ASSERT_NE(raw, nullptr) << IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
     ASSERT_NE(s, nullptr);
     const auto alphaAt = [s](int x, int y) { return static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] >> 24; };
     EXPECT_EQ(alphaAt(80, 58), 255u);  // the medal's centre
