@@ -70,7 +70,7 @@ fetch_pugixml_source() {
   echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian $codename main" \
     >"$apt_dir/sources.list"
   local opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
-              -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "APT::Sandbox::User=root" -qq)
+              -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "APT::Sandbox::User=$(id -un)" -qq)
   apt-get "${opts[@]}" update &&
     (cd "$apt_dir/get" && apt-get "${opts[@]}" source --download-only "pugixml=$PUGI_VERSION" >/dev/null) &&
     mkdir -p "$PUGI_CACHE/$PUGI_VERSION" &&

@@ -281,13 +281,13 @@ void start(Session& s) {
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
     s.context = emscripten_webgl_create_context(kCanvas, &attrs);
     if (s.context <= 0) {
-        palmora_web_fail("This browser cannot draw the game: WebGL 2 is not available.");
+        palmora_web_fail("このブラウザでは描画できません (WebGL 2 がありません)。\nThis browser cannot draw the game: WebGL 2 is not available.");
         return;
     }
     emscripten_webgl_make_context_current(s.context);
     s.graphics = std::make_unique<WebGraphics>();
     if (!s.graphics->isReady()) {
-        palmora_web_fail("This browser cannot draw the game: its WebGL 2 shaders do not compile.");
+        palmora_web_fail("このブラウザでは描画できません。\nThis browser cannot draw the game: its WebGL 2 shaders do not compile.");
         return;
     }
     s.audio = std::make_unique<WebAudioPlayer>();
@@ -317,7 +317,7 @@ void start(Session& s) {
                 s.opt.dataDir.c_str(), s.storageOk ? "" : " (not kept: the browser refused its store)");
     s.app = s.makeApp ? s.makeApp() : nullptr;
     if (!s.app || !s.app->applicationDidFinishLaunching()) {
-        palmora_web_fail("The game could not start.");
+        palmora_web_fail("ゲームを開始できませんでした。\nThe game could not start.");
         return;
     }
     emscripten_request_animation_frame_loop(onFrame, nullptr);

@@ -28,9 +28,17 @@ mergeInto(LibraryManager.library, {
       FS.mount(IDBFS, {}, dir);
     } catch (e) { done(false); return; }
     var settled = false;
+    // A store that never answers must not keep the game from starting.
+    var timer = setTimeout(function () {
+      if (settled) return;
+      settled = true;
+      console.warn('palmora: the browser store does not answer; playing without it');
+      done(false);
+    }, 10000);
     FS.syncfs(true, function (err) {
       if (settled) return;
       settled = true;
+      clearTimeout(timer);
       if (err) console.warn('palmora: the browser store cannot be read:', err);
       done(!err);
     });
