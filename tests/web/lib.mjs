@@ -174,16 +174,19 @@ export async function toPage(page, [x, y]) {
   return { x: r.l + (x + (visibleW - DESIGN_W) / 2) * s, y: r.t + (DESIGN_H - y) * s };
 }
 
-export async function tap(page, point) {
-  const p = await toPage(page, point);
-  const h = await page.touchscreen.touchStart(p.x, p.y);
-  await sleep(60);
-  await h.end();
-}
-
+// Presses go by touch, or by the mouse on a page whose `pointer` is 'mouse'.
 export async function touchHold(page, point) {
   const p = await toPage(page, point);
-  return page.touchscreen.touchStart(p.x, p.y);
+  if (page.pointer !== 'mouse') return page.touchscreen.touchStart(p.x, p.y);
+  await page.mouse.move(p.x, p.y);
+  await page.mouse.down();
+  return { end: () => page.mouse.up() };
+}
+
+export async function tap(page, point) {
+  const h = await touchHold(page, point);
+  await sleep(60);
+  await h.end();
 }
 
 export function isPlayScene(s) { return !!s && /game|play|slot/i.test(String(s.scene)); }

@@ -61,12 +61,12 @@ async function storeFromBlank(browser, base) {
   }
 }
 
-async function waitForStores(browser, base, pred = () => true) {
+async function waitForStores(browser, base) {
   return until('the five stores in IndexedDB', async () => {
     const st = await storeFromBlank(browser, base);
     const ok = STORES.every((n) => typeof st[`${MOUNT}/${n}.plist`] === 'string' &&
       st[`${MOUNT}/${n}.plist`].includes('<plist'));
-    return ok && pred(st) ? st : null;
+    return ok ? st : null;
   }, { timeout: 20000, every: 500 });
 }
 
@@ -219,15 +219,18 @@ async function mainFlow(base) {
         `File_Playing_Data.plist does not hold the ${before.games} games played`);
       return Object.keys(st).filter((k) => k.endsWith('.plist')).map((k) => k.slice(MOUNT.length + 1)).join(', ');
     });
-    await check('a reload resumes the visit with its counts', async () => {
+    await check('a reload resumes the visit with its counts (mouse)', async () => {
       assert(before, 'no state from before the reload');
       await page.reload({ waitUntil: 'domcontentloaded' });
       await waitForTitle(page);
+      page.pointer = 'mouse';
       await enterPlay(page);
       const s = await state(page);
       assert(gamesOf(s) === gamesOf(before), `games ${s.games} after the reload, ${before.games} before`);
       assert(Number(s.big) === Number(before.big) && Number(s.reg) === Number(before.reg),
         `BIG/REG ${s.big}/${s.reg} after the reload, ${before.big}/${before.reg} before`);
+      await holdLever(page, 'the game count to rise by the mouse', (x) => gamesOf(x) >= gamesOf(s) + 3);
+      page.pointer = 'touch';
       return `${s.games} games, BIG ${s.big}, REG ${s.reg}`;
     });
     await check(`a seeded run wins a bonus and the three stops line it up (seed ${SEED})`, async () => {
