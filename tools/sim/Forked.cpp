@@ -26,6 +26,8 @@ uint64_t splitmix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
+}  // namespace
+
 bool writeAll(int fd, const std::string& bytes) {
     size_t at = 0;
     while (at < bytes.size()) {
@@ -36,8 +38,6 @@ bool writeAll(int fd, const std::string& bytes) {
     }
     return true;
 }
-
-}  // namespace
 
 uint64_t streamSeed(uint64_t seed, int w) {
     // Seeds of distinct workers are distinct steps of one generator, shared with the main run.

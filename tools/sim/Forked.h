@@ -19,6 +19,9 @@ uint64_t streamSeed(uint64_t seed, int w);
 std::optional<std::vector<std::string>> runForked(int workers, uint64_t seed,
                                                   const std::function<std::string(int)>& work);
 
+// Writes all of bytes to fd (a pipe), through interruptions; false on an error.
+bool writeAll(int fd, const std::string& bytes);
+
 // Flat byte form of whole numbers, for the pipe.
 void putInts(std::string& out, const std::vector<int64_t>& v);
 std::vector<int64_t> getInts(const std::string& in);

@@ -1,7 +1,6 @@
 #include "SettingCommands.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "SimOptions.h"
 #include "engine/files/FileUtils.h"
 
 namespace sim {
@@ -43,12 +43,6 @@ struct SettingOptions {
     SettingEstimator::Model model;
 };
 
-bool parseWhole(const std::string& text, int64_t& out) {
-    if (text.empty()) return false;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && ptr == text.data() + text.size();
-}
-
 std::vector<std::string> splitCommas(const std::string& s) {
     std::vector<std::string> parts;
     size_t at = 0;
@@ -71,32 +65,17 @@ std::optional<SettingOptions> parse(const std::vector<std::string>& args, std::s
         return true;
     };
     bool enabledGiven = false, observeGiven = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string flag = args[i];
-        std::optional<std::string> inlineValue;
-        if (const auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
-            inlineValue = flag.substr(eq + 1);
-            flag = flag.substr(0, eq);
-        }
-        auto value = [&](std::string& out) {
-            if (inlineValue) {
-                out = *inlineValue;
-                return true;
-            }
-            if (i + 1 >= args.size()) {
-                error = flag + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
+    FlagReader flags(args, error);
+    while (flags.next()) {
+        const std::string& flag = flags.flag();
+        auto value = [&](std::string& out) { return flags.value(out); };
         std::string v;
         if (flag == "--estimate") {
             if (!setCommand(Command::Estimate, flag) || !value(v)) return std::nullopt;
             const std::vector<std::string> parts = splitCommas(v);
             int64_t n[5] = {};
             bool ok = parts.size() == 5;
-            for (size_t k = 0; ok && k < 5; ++k) ok = parseWhole(parts[k], n[k]) && n[k] >= 0;
+            for (size_t k = 0; ok && k < 5; ++k) ok = parseInt(parts[k], n[k]) && n[k] >= 0;
             if (!ok) {
                 error = "--estimate: expected GAMES,NORMAL_GAMES,BELLS,BIG,REG (five whole numbers, none negative), "
                         "got '" + v + "'";
@@ -108,7 +87,7 @@ std::optional<SettingOptions> parse(const std::vector<std::string>& args, std::s
             o.enabled.fill(false);
             for (const std::string& part : splitCommas(v)) {
                 int64_t s = 0;
-                if (!parseWhole(part, s) || s < 1 || s > 6) {
+                if (!parseInt(part, s) || s < 1 || s > 6) {
                     error = "--enabled: expected settings 1..6 separated by commas, got '" + v + "'";
                     return std::nullopt;
                 }
@@ -121,15 +100,14 @@ std::optional<SettingOptions> parse(const std::vector<std::string>& args, std::s
             if (!setCommand(Command::Calibrate, flag)) return std::nullopt;
         } else if (flag == "--visits") {
             if (!value(v)) return std::nullopt;
-            if (!parseWhole(v, o.visits) || o.visits < 1 || o.visits > kMaxVisits) {
+            if (!parseInt(v, o.visits) || o.visits < 1 || o.visits > kMaxVisits) {
                 error = "--visits: expected a whole number from 1 to " + std::to_string(kMaxVisits) + ", got '" + v + "'";
                 return std::nullopt;
             }
         } else if (flag == "--seed") {
             if (!value(v)) return std::nullopt;
             uint64_t s = 0;
-            auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), s);
-            if (v.empty() || v[0] == '-' || ec != std::errc() || ptr != v.data() + v.size()) {
+            if (!parseUint(v, s)) {
                 error = "--seed: expected a whole number from 0 to 18446744073709551615, got '" + v + "'";
                 return std::nullopt;
             }
@@ -137,7 +115,7 @@ std::optional<SettingOptions> parse(const std::vector<std::string>& args, std::s
         } else if (flag == "--threads") {
             if (!value(v)) return std::nullopt;
             int64_t t = 0;
-            if (!parseWhole(v, t) || t < 1 || t > 1024) {
+            if (!parseInt(v, t) || t < 1 || t > 1024) {
                 error = "--threads: expected a whole number from 1 to 1024, got '" + v + "'";
                 return std::nullopt;
             }
@@ -170,7 +148,7 @@ std::optional<SettingOptions> parse(const std::vector<std::string>& args, std::s
             }
             o.likelihood = v;
         } else {
-            error = "unknown flag '" + args[i] + "' with " +
+            error = "unknown flag '" + flags.arg() + "' with " +
                     (o.command == Command::None ? std::string("a setting command") : flag) + " (see --help)";
             return std::nullopt;
         }

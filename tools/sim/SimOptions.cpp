@@ -14,6 +14,8 @@ constexpr int64_t kMaxGames = 1'000'000'000'000;
 constexpr int kMaxThreads = 1024;
 constexpr int64_t kGamesPerDay = 10400;
 
+}  // namespace
+
 bool parseInt(const std::string& text, int64_t& out) {
     if (text.empty()) return false;
     const char* end = text.data() + text.size();
@@ -28,7 +30,37 @@ bool parseUint(const std::string& text, uint64_t& out) {
     return ec == std::errc() && ptr == end;
 }
 
-}  // namespace
+bool FlagReader::next() {
+    if (started_) at_ += 1;
+    started_ = true;
+    if (at_ >= args_.size()) return false;
+    flag_ = args_[at_];
+    inline_.reset();
+    if (const auto eq = flag_.find('='); flag_.rfind("--", 0) == 0 && eq != std::string::npos) {
+        inline_ = flag_.substr(eq + 1);
+        flag_ = flag_.substr(0, eq);
+    }
+    return true;
+}
+
+bool FlagReader::value(std::string& out) {
+    if (inline_) {
+        out = *inline_;
+        return true;
+    }
+    if (at_ + 1 >= args_.size()) {
+        error_ = flag_ + " needs a value";
+        return false;
+    }
+    out = args_[++at_];
+    return true;
+}
+
+bool FlagReader::noValue() {
+    if (!inline_) return true;
+    error_ = flag_ + " takes no value";
+    return false;
+}
 
 const char* usage() {
     return "usage: palmora-sim [--setting 1..6|all] [--visits N] [--games G] [--no-closing]\n"
@@ -57,30 +89,11 @@ const char* usage() {
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
     Options o;
     bool visitsGiven = false, gamesGiven = false, threadsGiven = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string flag = args[i];
-        std::optional<std::string> inlineValue;
-        if (const auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
-            inlineValue = flag.substr(eq + 1);
-            flag = flag.substr(0, eq);
-        }
-        auto value = [&](std::string& out) {
-            if (inlineValue) {
-                out = *inlineValue;
-                return true;
-            }
-            if (i + 1 >= args.size()) {
-                error = flag + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        auto noValue = [&] {
-            if (!inlineValue) return true;
-            error = flag + " takes no value";
-            return false;
-        };
+    FlagReader flags(args, error);
+    while (flags.next()) {
+        const std::string& flag = flags.flag();
+        auto value = [&](std::string& out) { return flags.value(out); };
+        auto noValue = [&] { return flags.noValue(); };
 
         std::string v;
         if (flag == "--setting") {
@@ -141,7 +154,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (flag == "--help" || flag == "-h") {
             o.help = true;
         } else {
-            error = "unknown flag '" + args[i] + "' (see --help)";
+            error = "unknown flag '" + flags.arg() + "' (see --help)";
             return std::nullopt;
         }
     }

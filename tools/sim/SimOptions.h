@@ -27,4 +27,28 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
 
 const char* usage();
 
+// A whole number that is the whole text (no sign for the unsigned one).
+bool parseInt(const std::string& text, int64_t& out);
+bool parseUint(const std::string& text, uint64_t& out);
+
+// Walks a command line of "--flag value" and "--flag=value"; a missing or unwanted value
+// sets `error` to one line naming the flag.
+class FlagReader {
+public:
+    FlagReader(const std::vector<std::string>& args, std::string& error) : args_(args), error_(error) {}
+    bool next();                               // to the next argument; false past the last
+    const std::string& flag() const { return flag_; }  // without its "=value"
+    const std::string& arg() const { return args_[at_]; }  // as given
+    bool value(std::string& out);              // after '=', else the next argument
+    bool noValue();                            // false when a value came after '='
+
+private:
+    const std::vector<std::string>& args_;
+    std::string& error_;
+    size_t at_ = 0;
+    bool started_ = false;
+    std::string flag_;
+    std::optional<std::string> inline_;
+};
+
 }  // namespace sim

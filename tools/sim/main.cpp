@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "Forked.h"
 #include "SettingCommands.h"
 #include "SimOptions.h"
 #include "SimReport.h"
@@ -37,28 +38,13 @@ volatile sig_atomic_t g_interrupted = 0;
 constexpr int kSavesFailed = 4;  // a worker's exit code: it ran, but saving failed
 void onSignal(int) { g_interrupted = 1; }
 
-uint64_t splitmix64(uint64_t& x) {
-    uint64_t z = (x += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-
-// Worker w's stream: independent of the others, fixed by the run's seed.
-uint64_t workerSeed(uint64_t seed, int w) {
-    uint64_t x = seed;
-    uint64_t s = splitmix64(x);
-    for (int i = 0; i < w; ++i) s = splitmix64(x);
-    return s;
-}
-
 // Days are dealt round-robin over the workers in setting order; a continuous visit of G
 // games per setting is cut into one stretch per worker.
 std::vector<WorkerPlan> planRun(const Options& o, uint64_t seed) {
     std::vector<WorkerPlan> plans(static_cast<size_t>(o.threads));
     for (int w = 0; w < o.threads; ++w) {
         plans[w].index = w;
-        plans[w].seed = workerSeed(seed, w);
+        plans[w].seed = streamSeed(seed, w);
         plans[w].noClosing = o.noClosing;
         plans[w].saveLikeTheGame = !o.dataDir.empty();
     }
@@ -214,13 +200,7 @@ int runParent(const Options& o) {
             const std::vector<SettingStats> result = runWorker(plans[w], progress[w]);
             std::string bytes;
             serialize(result, bytes);
-            size_t at = 0;
-            while (at < bytes.size()) {
-                const ssize_t n = ::write(fds[1], bytes.data() + at, bytes.size() - at);
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) ::_exit(3);
-                at += static_cast<size_t>(n);
-            }
+            if (!writeAll(fds[1], bytes)) ::_exit(3);
             ::close(fds[1]);
             // Results stand, but the run must not pass for one whose saves were lost.
             if (const int lost = datastore::saveHealth().failures; lost > 0) {
