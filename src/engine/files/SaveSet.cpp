@@ -203,6 +203,24 @@ void beginSet(const std::string& dir) {
 
 bool inSet() { return current().depth > 0; }
 
+namespace {
+struct Ownership {
+    bool owned = true;
+    std::string why;
+};
+Ownership& ownership() {
+    static Ownership o;
+    return o;
+}
+}  // namespace
+
+void setSavesOwned(bool owned, std::string why) {
+    ownership().owned = owned;
+    ownership().why = owned ? std::string() : std::move(why);
+}
+bool savesOwned() { return ownership().owned; }
+const std::string& savesNotOwnedReason() { return ownership().why; }
+
 bool stageWrite(const std::string& data, const std::string& target) {
     OpenSet& s = current();
     Entry* e = find(target);
@@ -237,6 +255,10 @@ bool endSet() {
     if (--s.depth > 0) return !s.failed;
     std::vector<Entry> entries = std::move(s.entries);
     s.entries.clear();
+    if (!savesOwned()) {
+        for (auto& e : entries) dropTemp(e);
+        return false;
+    }
     if (s.failed) {
         for (auto& e : entries) dropTemp(e);
         log("save set: a file could not be written; nothing of this save was put in place");

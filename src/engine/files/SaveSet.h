@@ -33,6 +33,13 @@ void recover(const std::string& dir, const std::vector<std::string>& extraTarget
 std::string tempNameFor(const std::string& target);
 bool isTempName(const std::string& fileName);
 
+// Whether this copy of the game owns its save folder. A copy that does not (another process
+// or browser tab holds the folder) puts nothing in place: every save point fails, and the
+// reason is what the player is told. Owned by default.
+void setSavesOwned(bool owned, std::string why = {});
+bool savesOwned();
+const std::string& savesNotOwnedReason();
+
 // Test-only failure point: with PALMORA_FAIL_AT=N in the environment, the Nth write, rename
 // or unlink of the file layer ends the process at once (exit code kFailExitCode) instead of
 // happening. Every such call goes through here first.
