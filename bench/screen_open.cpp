@@ -1,6 +1,7 @@
 // The worst frame while each screen opens, drawn by the real SDL software renderer with
 // real text (SDL_ttf), on the fixture data of tools/screens (a visit in progress, 20
-// missions cleared). Each iteration starts cold: a new graphics backend (no texture or
+// missions cleared); BM_OpenScreenWindow/* the same in a GL window (run under xvfb-run:
+// Mesa's GL draws there, and each frame is presented, so uploads and drawing are paid). Each iteration starts cold: a new graphics backend (no texture or
 // text cache), the stores read again, the title or play scene built and settled, then
 // the screen is opened by a tap where a player taps (handled in the first timed frame)
 // and 1.5 s of frames are timed.
@@ -86,7 +87,7 @@ std::string fixtureDir() {
 
 class Stage {
 public:
-    Stage(SDL_Renderer* renderer, Start start) {
+    Stage(SDL_Renderer* renderer, Start start, bool window) {
         char tmpl[] = "/tmp/palmora-bench-screens-XXXXXX";
         dir_ = mkdtemp(tmpl);
         for (const auto& e : fs::directory_iterator(fixtureDir())) fs::copy_file(e.path(), fs::path(dir_) / e.path().filename());
@@ -101,7 +102,7 @@ public:
         files->setSearchPaths(std::vector<std::string>(std::begin(GameApp::kSearchPaths), std::end(GameApp::kSearchPaths)));
         platform::Random::get().seed(3);
         driver_ = std::make_unique<engine::HeadlessDriver>();
-        graphics_ = std::make_unique<engine::sdl::SdlGraphics>(renderer, false);
+        graphics_ = std::make_unique<engine::sdl::SdlGraphics>(renderer, window);
         engine::Director::getInstance()->setGraphicsBackend(graphics_.get());
         // As the runner does during the splash: the sheets decoded ahead, one a frame.
         // PALMORA_BENCH_UNPREPARED=1 measures without that and without the text budget.
@@ -111,6 +112,8 @@ public:
             graphics_->queueSheetsAhead(files->getResourceRoot() + "/img");
             while (graphics_->decodeAhead()) {
             }
+            // What the frames did ahead is not what they cost once the screen opens.
+            if (window) SDL_RenderFlush(renderer);
         }
         if (start == Start::Play) machine::Visit::resume();
         start_ = start;
@@ -193,20 +196,14 @@ private:
     Worst worst_;
 };
 
-void BM_OpenScreen(benchmark::State& state, const Screen& screen) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 768, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    if (!renderer) {
-        state.SkipWithError("no software renderer");
-        return;
-    }
+void openScreen(benchmark::State& state, const Screen& screen, SDL_Renderer* renderer, bool window) {
     Stage::Worst worstAll;
     int over = 0;
     std::vector<double> all;  // every timed frame: the median says what the open screen costs
     for (auto _ : state) {
         double worst = 0;
         {
-            Stage stage(renderer, screen.start);
+            Stage stage(renderer, screen.start, window);
             if (screen.idle) {
                 stage.enter();
                 stage.resetWorst();
@@ -244,14 +241,56 @@ void BM_OpenScreen(benchmark::State& state, const Screen& screen) {
     state.counters["its_image_ms"] = worstAll.imageMs;
     state.counters["its_images"] = worstAll.images;
     state.counters["over_33ms"] = benchmark::Counter(over, benchmark::Counter::kAvgIterations);
+}
+
+void BM_OpenScreen(benchmark::State& state, const Screen& screen) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 768, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    openScreen(state, screen, renderer, false);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
+}
+
+// A shown window at the design size, as the game's own (the runner's flags).
+void BM_OpenScreenWindow(benchmark::State& state, const Screen& screen) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no video");
+        return;
+    }
+    SDL_Window* window = SDL_CreateWindow("Palmora bench", 0, 0, 768, 1024, SDL_WINDOW_SHOWN);
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
+    if (!renderer) {
+        state.SkipWithError("no accelerated renderer");
+    } else {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer, &info);
+        state.SetLabel(info.name);
+        openScreen(state, screen, renderer, true);
+        SDL_DestroyRenderer(renderer);
+    }
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 const bool kRegistered = [] {
     for (const Screen& s : kScreens)
         benchmark::RegisterBenchmark((std::string("BM_OpenScreen/") + s.name).c_str(),
                                      [&s](benchmark::State& st) { BM_OpenScreen(st, s); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    for (const Screen& s : kScreens)
+        benchmark::RegisterBenchmark((std::string("BM_OpenScreenWindow/") + s.name).c_str(),
+                                     [&s](benchmark::State& st) { BM_OpenScreenWindow(st, s); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);

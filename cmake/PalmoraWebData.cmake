@@ -45,12 +45,33 @@ endif()
 file(MAKE_DIRECTORY "${SITE}")
 set(tmp "${OUT}.pack")
 file(MAKE_DIRECTORY "${tmp}")
+# Two packages: what the splash and the title need, preloaded before the program starts,
+# and the rest, which the page fetches while they run (src/app/web/more.js).
+set(preload "")
+if(EXISTS "${converter}")
+  execute_process(COMMAND "${converter}" --split "${OUT}" "${tmp}/first.txt" "${tmp}/palmora-more.data"
+                          "${tmp}/palmora-more.json" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "tools/web/prepare-resources --split failed (${rc})")
+  endif()
+  file(STRINGS "${tmp}/first.txt" first)
+  foreach(f ${first})
+    list(APPEND preload "${OUT}/${f}@/res/${f}")
+  endforeach()
+else()
+  # The native tree as it is: one package, and an empty second one.
+  list(APPEND preload "${OUT}@/res")
+  file(WRITE "${tmp}/palmora-more.data" "")
+  file(WRITE "${tmp}/palmora-more.json" "{\"size\":0,\"files\":[]}\n")
+endif()
 # The game reads its resources below /res.
 execute_process(
-  COMMAND python3 "${PACKAGER}" "${tmp}/palmora.data" --preload "${OUT}@/res" "--js-output=${tmp}/palmora-data.js"
+  COMMAND python3 "${PACKAGER}" "${tmp}/palmora.data" --preload ${preload} "--js-output=${tmp}/palmora-data.js"
   WORKING_DIRECTORY "${tmp}" RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the file packager failed (${rc})")
 endif()
 file(COPY_FILE "${tmp}/palmora.data" "${SITE}/palmora.data" ONLY_IF_DIFFERENT)
+file(COPY_FILE "${tmp}/palmora-more.data" "${SITE}/palmora-more.data" ONLY_IF_DIFFERENT)
+file(COPY_FILE "${tmp}/palmora-more.json" "${SITE}/palmora-more.json" ONLY_IF_DIFFERENT)
 file(COPY_FILE "${tmp}/palmora-data.js" "${DATA_JS}" ONLY_IF_DIFFERENT)

@@ -1,6 +1,6 @@
 # cmake -P: the page, web fonts, icons and service worker around the program in SITE.
 set(page "${SOURCE}/src/app/web")
-foreach(f index.html page.js style.css manifest.webmanifest)
+foreach(f index.html page.js more.js style.css manifest.webmanifest)
   file(COPY_FILE "${page}/${f}" "${SITE}/${f}" ONLY_IF_DIFFERENT)
 endforeach()
 

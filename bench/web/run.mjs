@@ -1,7 +1,9 @@
-// Figures of the web build: download sizes, time to the title, frame rate during a bonus
-// (desktop and phone profiles, against the desktop build's frame on this machine) and the
-// page's memory after a full day of play. Reports only; it asserts nothing.
-//   node bench/web/run.mjs build-web/site [--skip-day | --day-only] [--day-minutes=60]
+// Figures of the web build: download sizes, time to the title (on this machine, and a first
+// visit over a phone's link: 9 Mbit/s, 80 ms, throttled by the browser), frame rate during
+// a bonus (desktop and phone profiles, against the desktop build's frame on this machine)
+// and the page's memory after a full day of play. Reports only; it asserts nothing.
+//   node bench/web/run.mjs build-web/site [--skip-day | --day-only | --link-only] [--day-minutes=60]
+//                                          [--link-runs=3]
 // Needs tests/web's node modules (scripts/install-deps.sh) and, for the ratio, build/bench.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -15,6 +17,10 @@ import {
 const site = path.resolve(process.argv[2] || 'build-web/site');
 const skipDay = process.argv.includes('--skip-day');
 const dayOnly = process.argv.includes('--day-only');
+const linkOnly = process.argv.includes('--link-only');
+const linkRuns = Number((process.argv.find((a) => a.startsWith('--link-runs=')) || '=3').split('=')[1]);
+// A phone's link: 9 Mbit/s down, 80 ms latency (Chromium's throttling, per request).
+const LINK = { offline: false, latency: 80, downloadThroughput: 9e6 / 8, uploadThroughput: 2e6 / 8 };
 // A cap on the day's wall time (minutes): the bonus games run at the machine's own pace.
 const dayMinutes = Number((process.argv.find((a) => a.startsWith('--day-minutes=')) || '=60').split('=')[1]);
 const DAY_GAMES = 10400;
@@ -31,7 +37,8 @@ function sizes() {
   const js = gz('palmora.js');
   line('palmora.wasm + palmora.js, gzip -9', `${((wasm + js) / KB).toFixed(1)} KB (wasm ${(wasm / KB).toFixed(1)}, js ${(js / KB).toFixed(1)}; goal <= 350 KB)`);
   const data = fs.statSync(path.join(site, 'palmora.data')).size;
-  line('palmora.data', `${(data / MB).toFixed(2)} MB (goal <= 6 MB)`);
+  const more = fs.existsSync(path.join(site, 'palmora-more.data')) ? fs.statSync(path.join(site, 'palmora-more.data')).size : 0;
+  line('palmora.data + palmora-more.data', `${((data + more) / MB).toFixed(2)} MB (goal <= 6 MB; first ${(data / MB).toFixed(2)} MB, the rest ${(more / MB).toFixed(2)} MB)`);
 }
 
 // The desktop build's frame during a bonus, software renderer, from the frame benchmark.
@@ -73,6 +80,42 @@ async function titleTimes(base) {
     }
   } finally {
     await close();
+  }
+}
+
+// A first visit (a new profile: nothing cached, no service worker) over the throttled link:
+// when the splash's first frame, the title and the second data package came, in ms from
+// the navigation. Each run is a browser of its own.
+async function linkFirstVisit(base) {
+  const rows = [];
+  for (let i = 0; i < linkRuns; ++i) {
+    const { browser, close } = await launch();
+    try {
+      const page = await newPage(browser, PROFILES.phone);
+      await page.evaluateOnNewDocument(() => {
+        const look = () => {
+          if (window.palmora && window.palmora.frames > 0) window.__firstFrameAt = performance.now();
+          else requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+      });
+      const cdp = await page.createCDPSession();
+      await cdp.send('Network.enable');
+      await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+      await cdp.send('Network.emulateNetworkConditions', LINK);
+      await page.goto(`${base}/?seed=${SEED}`, { waitUntil: 'domcontentloaded', timeout: 120000 });
+      const title = await waitForTitle(page);
+      await page.waitForFunction(() => window.palmoraMore && window.palmoraMore.doneAt() != null, { timeout: 120000, polling: 100 });
+      const [first, more] = await page.evaluate(() => [window.__firstFrameAt, window.palmoraMore.doneAt()]);
+      rows.push({ title, first, more });
+    } finally {
+      await close();
+    }
+  }
+  const fmt = (v) => (v / 1000).toFixed(2);
+  for (const [i, r] of rows.entries()) {
+    line(`first visit, 9 Mbit/s 80 ms, run ${i + 1}`,
+      `title at ${fmt(r.title)} s (goal <= 4.0; the splash's first frame at ${fmt(r.first)} s, the rest of the data in at ${fmt(r.more)} s)`);
   }
 }
 
@@ -197,8 +240,12 @@ async function memory(page) {
 
 const server = await startServer(site);
 try {
-  if (!dayOnly) {
+  if (linkOnly) {
     sizes();
+    await linkFirstVisit(server.url);
+  } else if (!dayOnly) {
+    sizes();
+    await linkFirstVisit(server.url);
     await titleTimes(server.url);
     const desktopMs = desktopFrameMs();
     if (desktopMs) line('desktop build, bonus frame (software renderer)', `${desktopMs.toFixed(1)} ms`);

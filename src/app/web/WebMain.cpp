@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/base/Clock.h"
 #include "engine/files/FileUtils.h"
 #include "engine/web/WebAudioPlayer.h"
 #include "engine/web/WebRunner.h"
+#include "app/web/MoreData.h"
 #include "platform/NativeBridge.h"
 #include "platform/Random.h"
 #include "scenes/GameApp.h"
@@ -38,14 +40,19 @@ void setUpLoopPoints(engine::web::WebAudioPlayer& player) {
             engine::log("%s: no loop points for '%s'", kLoopPoints, it->name.GetString());
             continue;
         }
-        const std::string full = files->fullPathForFilename(it->name.GetString());
-        if (!full.empty()) player.setLoopPoints(full, v["loopStart"].GetDouble(), v["loopEnd"].GetDouble());
+        // Tracks of the second data package are not in yet: named where they will be.
+        std::string full = files->fullPathForFilename(it->name.GetString());
+        if (full.empty()) full = std::string(kResourceRoot) + "/" + it->name.GetString();
+        player.setLoopPoints(full, v["loopStart"].GetDouble(), v["loopEnd"].GetDouble());
     }
 }
 
 }  // namespace
 
 int main() {
+    // The browser's monotonic clock counts from the page's navigation: the launch, as the
+    // player sees it, is the tap that opened the page, downloads included.
+    engine::Clock::setLaunchTime(0);
     engine::RunOptions options;
     options.dataDir = kSaveDir;
     // ?seed=N seeds the random source as --seed N does on the desktop.
@@ -62,6 +69,9 @@ int main() {
     hooks.versionName = NativeBridge::getVersionName();
     hooks.setVibrator = [](std::function<void(int)> vibrate) { NativeBridge::setVibrateHandler(std::move(vibrate)); };
     hooks.setUpAudio = setUpLoopPoints;
-    engine::web::runApplication(options, kResourceRoot, [] { return std::make_unique<GameApp>(); }, hooks);
+    engine::web::runApplication(options, kResourceRoot, [] {
+        moredata::holdInputUntilArrived();
+        return std::make_unique<GameApp>();
+    }, hooks);
     return 0;
 }

@@ -101,7 +101,8 @@
 
   function loadFonts() {
     if (!document.fonts || !document.fonts.load) return Promise.resolve();
-    var faces = ['bold 20px "DSEG7 Classic"', 'bold 20px "DSEG14 Classic"', 'bold 20px "DejaVu Sans Condensed"'];
+    // The faces of the splash and the title; more.js loads the others.
+    var faces = ['bold 20px "DSEG7 Classic"', 'bold 20px "DejaVu Sans Condensed"'];
     return Promise.all(faces.map(function (f) { return document.fonts.load(f, '0123456789 ABC'); }))
       .catch(function (e) { console.warn('palmora: a web font did not load', e); });
   }
@@ -154,6 +155,7 @@
       });
     Promise.all([data, wasm, loadFonts()]).then(function (parts) {
       progress(0.97, '起動中… Starting…');
+      more().fetch();
       window.Module = {
         canvas: canvas,
         wasmBinary: parts[1],
@@ -164,7 +166,7 @@
         onFatal: function (msg) { showError(msg); },
         onBlockedLink: offerLink,
         onAbort: function (what) { showError('ゲームが停止しました。\nThe game stopped: ' + what); },
-        onRuntimeInitialized: function () { started = true; }
+        onRuntimeInitialized: function () { started = true; more().attach(Module); }
       };
       var script = document.createElement('script');
       script.src = 'palmora.js';
@@ -175,9 +177,19 @@
     }).catch(function (e) { showError(e.message); });
   }
 
-  if ('serviceWorker' in navigator && (location.protocol === 'https:' || location.hostname === '127.0.0.1' ||
-                                       location.hostname === 'localhost')) {
-    navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('palmora: no offline cache', e); });
+  // The second data package (more.js); a page without it runs on the first alone.
+  function more() {
+    return window.palmoraMore || { fetch: function () {}, attach: function () {}, whenDone: function (fn) { fn(); } };
   }
+
+  // The offline cache fetches every file again: only once the page has its own, so the
+  // first visit's downloads do not share the link with it.
+  function registerServiceWorker() {
+    if ('serviceWorker' in navigator && (location.protocol === 'https:' || location.hostname === '127.0.0.1' ||
+                                         location.hostname === 'localhost')) {
+      navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('palmora: no offline cache', e); });
+    }
+  }
+  more().whenDone(registerServiceWorker);
   start();
 })();

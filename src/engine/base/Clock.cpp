@@ -16,13 +16,25 @@ ManualClock& manual() {
     static ManualClock m;
     return m;
 }
+double steadyNow() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+// Taken while the program is loaded, before main: what a runner knows no better than.
+double g_launch = steadyNow();
 }  // namespace
 
 double Clock::monotonicSeconds() {
     if (manual().on) return manual().monotonic;
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
+    return steadyNow();
 }
+
+double Clock::secondsSinceLaunch() {
+    if (manual().on) return 0;
+    return steadyNow() - g_launch;
+}
+
+void Clock::setLaunchTime(double monotonic) { g_launch = monotonic; }
 
 int64_t Clock::unixTime() {
     if (manual().on) return manual().unixBase + static_cast<int64_t>(manual().advanced);

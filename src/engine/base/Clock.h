@@ -16,6 +16,11 @@ class Clock {
 public:
     // Seconds since an arbitrary start, never going back.
     static double monotonicSeconds();
+    // Seconds since the program was launched: from the moment the runner names with
+    // setLaunchTime (a monotonicSeconds value), by default from when this library was
+    // loaded. Always 0 in manual mode, where scripted time starts with the first scene.
+    static double secondsSinceLaunch();
+    static void setLaunchTime(double monotonic);
     // Seconds since 1970-01-01 UTC.
     static int64_t unixTime();
     // The local calendar date of a unix time.
