@@ -22,6 +22,8 @@ double steadyNow() {
 }
 // Taken while the program is loaded, before main: what a runner knows no better than.
 double g_launch = steadyNow();
+// The launch on the manual clock while that runs (its time starts with the first scene).
+double g_manualLaunch = 0;
 }  // namespace
 
 double Clock::monotonicSeconds() {
@@ -30,11 +32,11 @@ double Clock::monotonicSeconds() {
 }
 
 double Clock::secondsSinceLaunch() {
-    if (manual().on) return 0;
-    return steadyNow() - g_launch;
+    const double since = manual().on ? manual().monotonic - g_manualLaunch : steadyNow() - g_launch;
+    return since > 0 ? since : 0;
 }
 
-void Clock::setLaunchTime(double monotonic) { g_launch = monotonic; }
+void Clock::setLaunchTime(double monotonic) { (manual().on ? g_manualLaunch : g_launch) = monotonic; }
 
 int64_t Clock::unixTime() {
     if (manual().on) return manual().unixBase + static_cast<int64_t>(manual().advanced);
@@ -57,6 +59,7 @@ CalendarDate Clock::localDate(int64_t t) {
 }
 
 void Clock::setManual(bool on) {
+    if (on && !manual().on) g_manualLaunch = manual().monotonic;
     manual().on = on;
     if (!on) {
         manual().monotonic = 0;

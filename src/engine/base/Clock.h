@@ -18,7 +18,8 @@ public:
     static double monotonicSeconds();
     // Seconds since the program was launched: from the moment the runner names with
     // setLaunchTime (a monotonicSeconds value), by default from when this library was
-    // loaded. Always 0 in manual mode, where scripted time starts with the first scene.
+    // loaded. In manual mode from when it was switched on (scripted time starts with the
+    // first scene), or from what setLaunchTime named on the manual clock.
     static double secondsSinceLaunch();
     static void setLaunchTime(double monotonic);
     // Seconds since 1970-01-01 UTC.

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/action/ActionManager.h"
 #include "engine/audio/AudioPlayer.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Scheduler.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/headless/NullGraphicsBackend.h"
@@ -171,13 +172,17 @@ void Director::mainLoop(float dt) {
     if (dt < 0) dt = 0;
     inFrame_ = true;
     lastDt_ = dt;
+    const Scene* before = running_.get();
     applyNextScene();
+    const bool newScene = running_.get() != before;
     if (!paused_) {
         scheduler_->update(dt);
         totalTime_ += dt;
         if (AudioPlayer* a = getAudioPlayer()) a->update(dt);
     }
     drawScene();
+    // --verbose: when each screen first shows (the launch-to-title figure of the benchmarks).
+    if (newScene) trace("scene drawn %.3f s after the launch", Clock::secondsSinceLaunch());
     destroyDetachedNodes();
     if (!captures_.empty()) {
         auto caps = std::move(captures_);

@@ -75,7 +75,7 @@ void DecodedImages::queueSheetsUnder(const std::string& folder) {
     queue_.insert(queue_.begin(), sheets.rbegin(), sheets.rend());
 }
 
-bool DecodedImages::decodeAhead() {
+bool DecodedImages::decodeAhead(std::string* decodedPath) {
     while (!queue_.empty()) {
         std::string path = std::move(queue_.back());
         queue_.pop_back();
@@ -85,10 +85,22 @@ bool DecodedImages::decodeAhead() {
             queue_.clear();
             return false;
         }
-        if (SDL_Surface* s = decode(path)) keep(path, s);
+        SDL_Surface* s = decode(path);
+        if (!s) continue;  // unreadable: its screen reports it when it asks
+        keep(path, s);
+        if (decodedPath) *decodedPath = std::move(path);
         return true;
     }
     return false;
+}
+
+void DecodedImages::release(const std::string& path) {
+    auto it = entries_.find(path);
+    if (it == entries_.end()) return;
+    bytes_ -= static_cast<size_t>(it->second.surface->pitch) * static_cast<size_t>(it->second.surface->h);
+    SDL_FreeSurface(it->second.surface);
+    ages_.erase(it->second.age);
+    entries_.erase(it);
 }
 
 }  // namespace engine::sdl

@@ -28,7 +28,12 @@ public:
     // same name beside them), then the loose images directly in it or in folders without sheets (loaded by name).
     void queueSheetsUnder(const std::string& folder);
     // Decodes the next queued image that is not kept yet; false when the queue is empty.
-    bool decodeAhead();
+    // `path`, when given, names the image decoded.
+    bool decodeAhead(std::string* path = nullptr);
+    // Lets go of a kept image (its owner made what it needed of it); the queue skips it.
+    void release(const std::string& path);
+    void clearQueue() { queue_.clear(); }
+    size_t budget() const { return budget_; }
     size_t queued() const { return queue_.size(); }
     size_t bytes() const { return bytes_; }
     bool holds(const std::string& path) const { return entries_.count(path) > 0; }

@@ -64,8 +64,8 @@ SdlTexture::~SdlTexture() {
 
 // ---------------------------------------------------------------------------------------
 
-SdlGraphics::SdlGraphics(SDL_Renderer* renderer, bool forWindow)
-    : renderer_(renderer), link_(std::make_shared<RendererLink>()), forWindow_(forWindow) {
+SdlGraphics::SdlGraphics(SDL_Renderer* renderer, bool forWindow, size_t aheadBudget)
+    : renderer_(renderer), link_(std::make_shared<RendererLink>()), forWindow_(forWindow), decoded_(aheadBudget) {
     link_->renderer = renderer;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     // Custom blend modes are a per-renderer feature: ask once with the clouds' mode.
@@ -85,12 +85,14 @@ SdlGraphics::SdlGraphics(SDL_Renderer* renderer, bool forWindow)
 
 SdlGraphics::~SdlGraphics() {
     labels_.clear();
+    ahead_.clear();  // while the renderer is still ours to free them in
     for (SDL_Texture* t : link_->graveyard) SDL_DestroyTexture(t);
     link_->graveyard.clear();
     link_->renderer = nullptr;  // textures still held elsewhere become empty shells
 }
 
 TexturePtr SdlGraphics::loadTexture(const std::string& fullPath) {
+    if (auto it = ahead_.find(fullPath); it != ahead_.end()) return it->second;  // made ahead: no work
     const auto t0 = std::chrono::steady_clock::now();
     struct Account {
         Work& work;
@@ -116,28 +118,65 @@ TexturePtr SdlGraphics::loadTexture(const std::string& fullPath) {
     return tex;
 }
 
+SDL_Texture* SdlGraphics::premultipliedTexture(SDL_Surface* kept) {
+    SDL_Surface* s = kept ? SDL_DuplicateSurface(kept) : nullptr;
+    if (!s) return nullptr;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            uint32_t p = row[x], a = p >> 24;
+            if (a == 255) continue;
+            uint32_t r = ((p >> 16) & 0xFF) * a / 255, g = ((p >> 8) & 0xFF) * a / 255, b = (p & 0xFF) * a / 255;
+            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    SDL_UnlockSurface(s);
+    SDL_Texture* t = textureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    return t;
+}
+
 SDL_Texture* SdlGraphics::premultiplied(const SdlTexture* tex) {
     if (!tex || !tex->sdl()) return nullptr;
     if (tex->premul_ || tex->premulFailed_) return tex->premul_ ? tex->premul_ : tex->sdl();
+    // Not made ahead: from the kept image, once for this texture.
     auto* t = const_cast<SdlTexture*>(tex);
-    SDL_Surface* kept = tex->getPath().empty() ? nullptr : decoded_.get(tex->getPath());
-    SDL_Surface* s = kept ? SDL_DuplicateSurface(kept) : nullptr;
-    if (s) {
-        SDL_LockSurface(s);
-        for (int y = 0; y < s->h; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
-            for (int x = 0; x < s->w; ++x) {
-                uint32_t p = row[x], a = p >> 24;
-                uint32_t r = ((p >> 16) & 0xFF) * a / 255, g = ((p >> 8) & 0xFF) * a / 255, b = (p & 0xFF) * a / 255;
-                row[x] = (a << 24) | (r << 16) | (g << 8) | b;
-            }
-        }
-        SDL_UnlockSurface(s);
-        t->premul_ = textureFromSurface(renderer_, s);
-        SDL_FreeSurface(s);
-    }
+    t->premul_ = tex->getPath().empty() ? nullptr : premultipliedTexture(decoded_.get(tex->getPath()));
     if (!t->premul_) t->premulFailed_ = true;
     return t->premul_ ? t->premul_ : tex->sdl();
+}
+
+bool SdlGraphics::decodeAhead() {
+    // Full: what is made ahead would only crowd out what the screens load themselves.
+    if (aheadBytes_ >= decoded_.budget()) {
+        decoded_.clearQueue();
+        return false;
+    }
+    std::string path;
+    if (!decoded_.decodeAhead(&path)) return false;
+    uploadAhead(path);
+    return true;
+}
+
+void SdlGraphics::uploadAhead(const std::string& path) {
+    if (ahead_.count(path)) return;
+    SDL_Surface* s = decoded_.get(path);
+    if (!s) return;
+    SDL_Texture* t = textureFromSurface(renderer_, s);
+    if (!t) return;  // the screen makes it itself, and says why it cannot
+    auto tex = std::make_shared<SdlTexture>(link_, t, s->w, s->h);
+    tex->setPath(path);
+    size_t bytes = static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h);
+    // Only blends with custom factors draw premultiplied (the software renderer has none).
+    if (customBlend_) {
+        tex->premul_ = premultipliedTexture(s);
+        if (tex->premul_) bytes *= 2;
+        else tex->premulFailed_ = true;
+    }
+    ahead_[path] = std::move(tex);
+    aheadBytes_ += bytes;
+    decoded_.release(path);  // the textures hold it now
 }
 
 TextImage SdlGraphics::renderText(const TextRequest& req) {

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -58,7 +59,8 @@ public:
     // Draws with `renderer` (not owned; it must outlive this object). forWindow: the
     // renderer draws to a window and present() shows each frame; otherwise frames stay in
     // the renderer's own surface (offscreen).
-    SdlGraphics(SDL_Renderer* renderer, bool forWindow);
+    // aheadBudget: bytes of images kept decoded or made textures ahead.
+    SdlGraphics(SDL_Renderer* renderer, bool forWindow, size_t aheadBudget = 96u << 20);
     ~SdlGraphics() override;
     SdlGraphics(const SdlGraphics&) = delete;
     SdlGraphics& operator=(const SdlGraphics&) = delete;
@@ -114,14 +116,22 @@ public:
 
     // Decoded images are kept, so loading a sheet again costs no decode; the sheets below
     // `folder` are queued to be decoded ahead, one per decodeAhead() (the runner calls it
-    // once a frame). False when nothing was left to decode.
+    // once a frame), and each is made a texture at once (with its premultiplied twin where
+    // blends want one), kept for the run: a screen that opens finds its sheets uploaded.
+    // False when nothing was left to decode.
     void queueSheetsAhead(const std::string& folder) { decoded_.queueSheetsUnder(folder); }
-    bool decodeAhead() { return decoded_.decodeAhead(); }
+    bool decodeAhead();
     const DecodedImages& decodedImages() const { return decoded_; }
+    // Textures made ahead, and their bytes (both twins).
+    size_t texturesAhead() const { return ahead_.size(); }
+    size_t textureBytesAhead() const { return aheadBytes_; }
 
 private:
     SDL_BlendMode blendMode(BlendFunc blend);
     SDL_Texture* premultiplied(const SdlTexture* tex);
+    // A texture of `s` with its colours multiplied by its alpha; null when it cannot be made.
+    SDL_Texture* premultipliedTexture(SDL_Surface* s);
+    void uploadAhead(const std::string& path);
     void submit(SDL_Texture* tex, SDL_BlendMode mode, const uint16_t* indices, int indexCount);
     void clearOutput();
     void rasterize();
@@ -167,6 +177,8 @@ private:
     Stats stats_, lastStats_;
     Work work_;
     DecodedImages decoded_;
+    std::unordered_map<std::string, std::shared_ptr<SdlTexture>> ahead_;
+    size_t aheadBytes_ = 0;
 };
 
 }  // namespace engine::sdl

@@ -21,6 +21,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
 #include "engine/host/Host.h"
+#include "engine/host/ProcessStart.h"
 #include "engine/sdl/GamepadKeys.h"
 #include "engine/sdl/SdlAudioPlayer.h"
 #include "engine/sdl/SdlGraphics.h"
@@ -366,6 +367,8 @@ int runApplication(const RunOptions& opt, const host::AppFactory& makeApp, const
         return 0;
     }
     engine::setVerbose(opt.verbose);
+    // The splash counts from here: the title 3 s after the launch, whatever the driver takes.
+    if (double started = 0; host::processStartMonotonic(&started)) Clock::setLaunchTime(started);
     if (!opt.error.empty()) {
         std::fprintf(stderr, "palmora: %s\n%s", opt.error.c_str(), runUsage().c_str());
         return 2;

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/Log.h"
@@ -175,6 +177,46 @@ TEST_F(Offscreen, DeferredFramesGiveTheSamePixelsWhenReadBack) {
     gfx_->endFrame();
     unlink(png.c_str());
     rmdir(png.substr(0, png.rfind('/')).c_str());
+}
+
+// A sheet decoded ahead is a texture at once, kept for the run: the screen that loads it
+// gets that very texture with no decode, also after its own copy was let go; the decoded
+// pixels are not kept beside it. The textures stop at the byte budget.
+TEST_F(Offscreen, SheetsDecodedAheadAreTexturesAlreadyAndStayForTheRun) {
+    const std::string png = writeWhitePng(16, 8);
+    const std::string dir = png.substr(0, png.rfind('/'));
+    std::ofstream(dir + "/white.plist") << "<plist/>";
+    gfx_->queueSheetsAhead(dir);
+    EXPECT_TRUE(gfx_->decodeAhead());
+    EXPECT_FALSE(gfx_->decodeAhead());
+    EXPECT_EQ(gfx_->texturesAhead(), 1u);
+    EXPECT_EQ(gfx_->textureBytesAhead(), 16u * 8u * 4u);  // no premultiplied twin without custom blends
+    EXPECT_FALSE(gfx_->decodedImages().holds(png));
+
+    const int images = gfx_->work().images;
+    TexturePtr first = gfx_->loadTexture(png);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getPixelsWide(), 16);
+    const Texture* seen = first.get();
+    first.reset();  // the screen went, its texture cache emptied
+    EXPECT_EQ(gfx_->loadTexture(png).get(), seen);
+    EXPECT_EQ(gfx_->work().images, images);
+
+    // Drawn as any texture.
+    gfx_->beginFrame({200, 200}, {0, 0, 0, 255});
+    quad(0, 0, 100, 100, {255, 255, 255, 255}, gfx_->loadTexture(png).get());
+    gfx_->endFrame();
+    EXPECT_EQ(at(50, 150).r, 255);
+
+    // A budget of one texture's bytes: the next sheet is not made ahead.
+    SdlGraphics small(renderer_, false, 16 * 8 * 4);
+    std::ofstream(dir + "/other.plist") << "<plist/>";
+    std::filesystem::copy_file(png, dir + "/other.png");
+    small.queueSheetsAhead(dir);
+    while (small.decodeAhead()) {
+    }
+    EXPECT_EQ(small.texturesAhead(), 1u);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(Offscreen, UnreadableImagesGiveNoTexture) {
