@@ -65,7 +65,7 @@ SdlTexture::~SdlTexture() {
 // ---------------------------------------------------------------------------------------
 
 SdlGraphics::SdlGraphics(SDL_Renderer* renderer, bool forWindow, size_t aheadBudget)
-    : renderer_(renderer), link_(std::make_shared<RendererLink>()), forWindow_(forWindow), decoded_(aheadBudget) {
+    : renderer_(renderer), link_(std::make_shared<RendererLink>()), forWindow_(forWindow), aheadBudget_(aheadBudget) {
     link_->renderer = renderer;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     // Custom blend modes are a per-renderer feature: ask once with the clouds' mode.
@@ -149,7 +149,7 @@ SDL_Texture* SdlGraphics::premultiplied(const SdlTexture* tex) {
 
 bool SdlGraphics::decodeAhead() {
     // Full: what is made ahead would only crowd out what the screens load themselves.
-    if (aheadBytes_ >= decoded_.budget()) {
+    if (aheadBytes_ >= aheadBudget_) {
         decoded_.clearQueue();
         return false;
     }

@@ -59,8 +59,9 @@ public:
     // Draws with `renderer` (not owned; it must outlive this object). forWindow: the
     // renderer draws to a window and present() shows each frame; otherwise frames stay in
     // the renderer's own surface (offscreen).
-    // aheadBudget: bytes of images kept decoded or made textures ahead.
-    SdlGraphics(SDL_Renderer* renderer, bool forWindow, size_t aheadBudget = 96u << 20);
+    // aheadBudget: bytes of the textures made ahead (premultiplied twins included); every
+    // sheet and image of the game, with twins, takes about 150 MiB.
+    SdlGraphics(SDL_Renderer* renderer, bool forWindow, size_t aheadBudget = 192u << 20);
     ~SdlGraphics() override;
     SdlGraphics(const SdlGraphics&) = delete;
     SdlGraphics& operator=(const SdlGraphics&) = delete;
@@ -178,6 +179,7 @@ private:
     Work work_;
     DecodedImages decoded_;
     std::unordered_map<std::string, std::shared_ptr<SdlTexture>> ahead_;
+    size_t aheadBudget_;
     size_t aheadBytes_ = 0;
 };
 
