@@ -174,19 +174,12 @@ public:
     const std::string& getLastScreenshot() const { return screenshotPath_; }
 
 private:
+    // The counter shows the cycle's figures; called after every step of the cycle.
+    void showFigures();
+
     // GameCycleListener: what the cycle tells the screen.
-    void counterSetGame(int game) override;
-    void counterSetMedal(int medal) override;
-    void counterSetTOTAL(int total) override;
-    void counterSetBIG_Num(int big) override;
-    void counterSetREG_Num(int reg) override;
-    void counterSetAutoturbo(int credits) override;
-    void counterUpdateAVE() override;
-    void counterSetTenzyo(int tenzyo) override;
-    void counterSetMode(int mode) override;
     void scheduleTicks() override;
     void unscheduleTicks() override;
-    bool hasBonusView() const override { return bonusView_ != nullptr; }
     void bonusReady(machine::tagTypeBonus type) override;
     void bonusStarts(const machine::BonusStart& start, int bonusGames) override;
     void bonusGameBegins() override;
