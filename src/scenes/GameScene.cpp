@@ -373,27 +373,17 @@ void GameScene::bonusStarts(const machine::BonusStart& start, int bonusGames) {
     bonusView_->AnimateRotate();
 }
 
+void GameScene::step(void (machine::GameCycle::*op)()) {
+    (cycle_.*op)();
+    showFigures();
+}
+
 void GameScene::didResetReel() { BonusLOOP001(); }
-void GameScene::BonusLOOP001() {
-    cycle_.BonusLOOP001();
-    showFigures();
-}
-void GameScene::ArohaCheck() {
-    cycle_.ArohaCheck();
-    showFigures();
-}
-void GameScene::UpdateInBonus() {
-    cycle_.UpdateInBonus();
-    showFigures();
-}
-void GameScene::BonusLOOP002() {
-    cycle_.BonusLOOP002();
-    showFigures();
-}
-void GameScene::FinishedBonus() {
-    cycle_.FinishedBonus();
-    showFigures();
-}
+void GameScene::BonusLOOP001() { step(&machine::GameCycle::BonusLOOP001); }
+void GameScene::ArohaCheck() { step(&machine::GameCycle::ArohaCheck); }
+void GameScene::UpdateInBonus() { step(&machine::GameCycle::UpdateInBonus); }
+void GameScene::BonusLOOP002() { step(&machine::GameCycle::BonusLOOP002); }
+void GameScene::FinishedBonus() { step(&machine::GameCycle::FinishedBonus); }
 void GameScene::AutoCounting(int n) {
     cycle_.AutoCounting(n);
     showFigures();

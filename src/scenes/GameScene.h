@@ -176,6 +176,8 @@ public:
 private:
     // The counter shows the cycle's figures; called after every step of the cycle.
     void showFigures();
+    // One step of the cycle, then the figures it leaves.
+    void step(void (machine::GameCycle::*op)());
 
     // GameCycleListener: what the cycle tells the screen.
     void scheduleTicks() override;
