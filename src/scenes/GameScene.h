@@ -4,7 +4,8 @@
 //
 // The scene orchestrates, the machine code decides: the game cycle and the books of a
 // bonus live in machine::GameCycle, and the scene forwards its lever, tick, stop and
-// bonus-step operations to it and draws what the cycle reports (GameCycleListener).
+// bonus-step operations to it, draws what the cycle reports (GameCycleListener) and, after
+// each step, hands the counter the figures the cycle keeps (machine::CounterFigures).
 //
 //   building ........... init, createCloud, CreateSwipeTab, createCounterPanel, CreateLever,
 //                        createYakumono, awake
