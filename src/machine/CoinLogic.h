@@ -34,10 +34,9 @@ public:
             countRole(pd, r);
             paid = pay(r, pd.getstayBonus());
         }
-        // Plain sums: a loaded visit is kept within +-2^26 and a day pays at most 7 a game.
         const int medal = pd.getMedal() + paid;
         pd.setMedal(medal);
-        pd.setMedalShoji(pd.getMedalShoji() + paid);
+        pd.addMedalShoji(paid);
         pd.setPayOut(pd.getPayOut() + paid);
         if (medal >= 0) pd.setMedalMAX(medal);
         else pd.setMedalMIN(medal);
