@@ -78,7 +78,7 @@ void GameCycle::applyStopRule() {
 // one shared copy called on every game. The visit's own counters take plain arithmetic: a
 // loaded visit is kept within +-2^26 and a day is about 10,500 games, so they cannot wrap;
 // the lifetime count saturates.
-[[gnu::always_inline]] inline void GameCycle::chargeGame(PlayingData& pd, bool bonusGame) {
+[[gnu::always_inline]] inline void GameCycle::chargeGame(PlayingData& pd, HistoryData& history, bool bonusGame) {
     const int inHand = pd.getMedalShoji() - CoinLogic::kBet;
     if (inHand < 0) [[unlikely]] {
         pd.setMedalShoji(inHand + kPurchase);
@@ -86,7 +86,7 @@ void GameCycle::applyStopRule() {
     } else {
         pd.setMedalShoji(inHand);
     }
-    HistoryData::getIns()->addAllGame(1);
+    history.addAllGame(1);
     const int medal = pd.getMedal() - CoinLogic::kBet;
     pd.setMedal(medal);
     if (bonusGame) {
@@ -121,7 +121,7 @@ void GameCycle::ChoiceFlag(float) {
     applyStopRule();
     ready_ = true;
 
-    chargeGame(pd, false);
+    chargeGame(pd, *HistoryData::getIns(), false);
 
     const Role drawnRole = MachineData::getIns()->drawRole();
     CoinLogic::Counting(drawnRole, pd);
@@ -195,7 +195,7 @@ void GameCycle::ChoiceFlag(float) {
         }
     }
 
-    figures_.ratesNow();
+    ratesHeld_ = false;  // the rates follow the games again
     MissionChecker::CheckTotalGame();
     MissionChecker::CheckSamai();
     MissionChecker::pop();
@@ -234,7 +234,8 @@ void GameCycle::BonusLOOP001() {
     playState_ = PlayState::Idle;
 
     PlayingData& pd = *PlayingData::getIns();
-    chargeGame(pd, true);
+    holdRates();
+    chargeGame(pd, *HistoryData::getIns(), true);
 
     const Role r = MachineData::getIns()->drawRole();
     const std::string_view role = roleName(r);
@@ -360,9 +361,22 @@ void GameCycle::FinishedBonus() {
 void GameCycle::refreshCounter() {
     const PlayingData& pd = *PlayingData::getIns();
     figures_.game = 0;
-    figures_.ratesNow();
+    ratesHeld_ = false;
     figures_.tenzyo = pd.getTenzyo();
     figures_.mode = pd.getMode();
+}
+
+void GameCycle::holdRates() {
+    // The rates stay on what they were worked out from until the bonus has gone.
+    if (ratesHeld_) return;
+    figures_.ratesNow();
+    ratesHeld_ = true;
+}
+
+CounterFigures GameCycle::figures() const {
+    CounterFigures f = figures_;
+    if (!ratesHeld_) f.ratesNow();
+    return f;
 }
 
 void GameCycle::loadFigures() {
@@ -377,15 +391,17 @@ void GameCycle::loadFigures() {
     f.medal = pd.getMedal();
     f.big = pd.getBig();
     f.reg = pd.getReg();
-    f.ratesNow();
     figures_ = f;
+    ratesHeld_ = false;
 }
 
 void GameCycle::AutoCounting(int n) {
     PlayingData& pd = *PlayingData::getIns();
     MachineData& machine = *MachineData::getIns();
+    HistoryData& history = *HistoryData::getIns();
+    if (n > 0) holdRates();
     for (int i = 0; i < n; ++i) {
-        chargeGame(pd, true);
+        chargeGame(pd, history, true);
         const Role r = machine.drawRole();
         CoinLogic::Counting(r, pd);
         listener_->gamePlayed({r, true});

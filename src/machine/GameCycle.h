@@ -18,6 +18,7 @@
 #include "machine/PlayState.h"
 #include "machine/Role.h"
 
+class HistoryData;
 class PlayingData;
 
 namespace machine {
@@ -132,7 +133,7 @@ public:
     // The counter figures shown once a bonus has gone: game 0, averages, ceiling, mode.
     void refreshCounter();
     // What the data counter shows now.
-    const CounterFigures& figures() const { return figures_; }
+    CounterFigures figures() const;
     // The counter's figures taken afresh from the stores, as when the counter is built.
     void loadFigures();
     // The right reel stopped first at a BIG's lineup: the 1-in-3 voice "CV_1KAKU"
@@ -162,11 +163,16 @@ public:
 
 private:
     void applyStopRule();
-    void chargeGame(PlayingData& pd, bool bonusGame);
+    void chargeGame(PlayingData& pd, HistoryData& history, bool bonusGame);
+    // Before bonus games: the counter's rates stop following the games.
+    void holdRates();
 
     GameCycleListener silent_;
     GameCycleListener* listener_;
     CounterFigures figures_;
+    // While set, figures_ holds the rates' own figures (a bonus is being played); otherwise
+    // the rates are worked out from the games and counts as they stand.
+    bool ratesHeld_ = false;
 
     bool leverHeld_ = false;
     int autoCount_ = 0;
