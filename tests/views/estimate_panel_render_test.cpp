@@ -33,7 +33,7 @@ TEST_F(EstimatePanelPicture, BarsStandAsTallAsTheirProbability) {
     panel->setPosition(kLeft, kBottom);
     EstimatePanel* p = s->addChild(std::move(panel), 10);
     // Settings 3 and 6 only; a day that looks like setting 6.
-    p->show({10400, 5300, 81, 64, 24}, {false, false, true, false, false, true});
+    p->show({10400, 5200, 81, 64, 24}, {false, false, true, false, false, true});
     driver.step(0);
     capture("estimate-panel.png");
 

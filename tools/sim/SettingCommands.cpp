@@ -490,6 +490,20 @@ int printCalibration(const SettingOptions& o) {
 constexpr int64_t kCheckCellDays = 1000;
 constexpr double kCheckPoints = 0.03;  // or 4 standard errors of the cell's frequency
 
+// 高設定期待度 from BIG and REG alone, with an even prior.
+double bonusOnlyHigh(int64_t normal, int big, int reg, SettingEstimator::Bonus bonus) {
+    std::array<double, 6> l{};
+    for (int s = 1; s <= 6; ++s) l[s - 1] = SettingEstimator::bonusLogLikelihood(s, normal, big, reg, bonus);
+    const double best = *std::max_element(l.begin(), l.end());
+    double all = 0, high = 0;
+    for (int s = 0; s < 6; ++s) {
+        const double w = std::exp(l[s] - best);
+        all += w;
+        high += s >= 3 ? w : 0;
+    }
+    return high / all;
+}
+
 struct CellVerdict {
     int cells = 0, outside = 0, outsideMoments = 0, outsideMean = 0;
     double worst = 0, worstMoments = 0;  // largest |estimate - frequency| / tolerance
@@ -509,30 +523,25 @@ int printCheck(const SettingOptions& o) {
                 "that share, whichever is more. Mean is the estimate with each day's own bells, averaged\n"
                 "over the cell's days, held to the same allowance.\n\n",
                 static_cast<long long>(kCheckCellDays), kCheckPoints * 100);
-    std::printf("| normal games | days | mean 高設定期待度 | moments model alone | mean P(1) | mean P(6) | cells | outside | "
-                "outside (mean) | outside, moments model | worst / allowed | worst, moments model |\n"
-                "|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("| normal games | days | high share of the days | mean 高設定期待度 | moments model alone | mean P(1) | "
+                "mean P(6) | cells | outside | outside (mean) | outside, moments model | worst / allowed | "
+                "worst, moments model |\n|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     int allCells = 0, allOutside = 0, allOutsideMoments = 0;
     for (size_t k = 0; k < sums->looks.size(); ++k) {
         const CheckSums::Look& look = sums->looks[k];
         const bool end = k == kCheckNormal.size();
         CellVerdict v;
+        int64_t lookHigh = 0;
         for (const auto& [cell, c] : look.cells) {
             int64_t days = 0, high = 0;
             for (int s = 0; s < 6; ++s) days += c.days[s], high += s >= 3 ? c.days[s] : 0;
+            lookHigh += high;
             if (days < kCheckCellDays) continue;
             const int64_t normal = end ? 10400 - 70 * cell.first - 30 * cell.second : kCheckNormal[k];
-            const SettingEvidence e{normal + 70 * cell.first + 30 * cell.second, normal, 0, cell.first, cell.second};
             const double f = static_cast<double>(high) / static_cast<double>(days);
             const double allowed = std::max(kCheckPoints, 4 * std::sqrt(f * (1 - f) / static_cast<double>(days)));
-            const double fitted = SettingEstimator::estimate(e, all, {.bonus = SettingEstimator::Bonus::Fitted,
-                                                                       .bellGames = SettingEstimator::BellGames::All})
-                                      .highSetting;
-            SettingEstimator::Model bonusOnly;
-            // Bells left out: the bell term is the same at every setting when no game is counted.
-            const double a = std::fabs(fitted - f) / allowed;
-            const double m = std::fabs(SettingEstimator::estimate(e, all, {.bonus = SettingEstimator::Bonus::Moments})
-                                           .highSetting - f) / allowed;
+            const double a = std::fabs(bonusOnlyHigh(normal, cell.first, cell.second, SettingEstimator::Bonus::Fitted) - f) / allowed;
+            const double m = std::fabs(bonusOnlyHigh(normal, cell.first, cell.second, SettingEstimator::Bonus::Moments) - f) / allowed;
             const double mean = std::fabs(c.sumHigh / static_cast<double>(days) - f) / allowed;
             ++v.cells;
             v.outside += a > 1;
@@ -540,15 +549,15 @@ int printCheck(const SettingOptions& o) {
             v.outsideMean += mean > 1;
             v.worst = std::max(v.worst, a);
             v.worstMoments = std::max(v.worstMoments, m);
-            (void)bonusOnly;
         }
         allCells += v.cells;
         allOutside += v.outside;
         allOutsideMoments += v.outsideMoments;
         const double n = static_cast<double>(std::max<int64_t>(1, look.days));
-        std::printf("| %s | %lld | %.2f%% | %.2f%% | %.2f%% | %.2f%% | %d | %d | %d | %d | %.2f | %.2f |\n",
+        std::printf("| %s | %lld | %.2f%% | %.2f%% | %.2f%% | %.2f%% | %.2f%% | %d | %d | %d | %d | %.2f | %.2f |\n",
                     end ? "day's end (10400 games)" : std::to_string(kCheckNormal[k]).c_str(),
-                    static_cast<long long>(look.days), 100 * look.sumHigh / n, 100 * look.sumHighMoments / n,
+                    static_cast<long long>(look.days), 100 * static_cast<double>(lookHigh) / n,
+                    100 * look.sumHigh / n, 100 * look.sumHighMoments / n,
                     100 * look.sumP1 / n, 100 * look.sumP6 / n, v.cells, v.outside, v.outsideMean, v.outsideMoments,
                     v.worst, v.worstMoments);
     }
