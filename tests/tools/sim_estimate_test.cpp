@@ -69,6 +69,7 @@ TEST(SimEstimate, BadArgumentsNameTheFlagAndExitWith2) {
         {{"--estimate", "9223372036854775807,9223372036854775807,9223372036854775807,9223372036854775807,"
                         "9223372036854775807"}, "more games than any visit holds"},
         {{"--check-estimate", "--enabled", "1"}, "--enabled"},
+        {{"--check-estimate", "--json"}, "--json"},
     };
     for (const auto& c : cases) {
         const simtest::Run run = simtest::runSim(c.args);
@@ -110,6 +111,26 @@ TEST(SimEstimate, CheckedInTableAgreesWithAFreshRun) {
             EXPECT_NEAR(varBig / t.varBig, 1, 0.35) << at;
             EXPECT_NEAR(varReg / t.varReg, 1, 0.35) << at;
         }
+    }
+}
+
+// Over all days, the estimate's 高設定期待度 averages to the days' own share of high settings:
+// no lean towards either side, at any number of normal games (a smooth model of the bonus
+// counts leaned about one point high).
+TEST(SimEstimate, NoLeanTowardsHighSettingsOverIndependentDays) {
+    const simtest::Run run = simtest::runSim({"--check-estimate", "--visits", "6000", "--seed", "21", "--threads", "4",
+                                              "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const rapidjson::Document d = parse(run.out);
+    ASSERT_TRUE(d.HasMember("looks"));
+    for (const auto& look : d["looks"].GetArray()) {
+        const double days = look["days"].GetDouble();
+        ASSERT_GT(days, 5000);
+        // Three standard errors of the mean difference (each day's (high - p)^2 is at most 1/4):
+        // under a point, where the smooth model leaned by one.
+        const double allowed = 3 * std::sqrt(0.25 / days);
+        EXPECT_NEAR(look["mean_high"].GetDouble(), look["high_share"].GetDouble(), allowed)
+            << "after " << look["normal_games"].GetInt() << " normal games (0: the day's end)";
     }
 }
 

@@ -507,13 +507,55 @@ double bonusOnlyHigh(int64_t normal, int big, int reg, SettingEstimator::Bonus b
 struct CellVerdict {
     int cells = 0, outside = 0, outsideMoments = 0, outsideMean = 0;
     double worst = 0, worstMoments = 0;  // largest |estimate - frequency| / tolerance
+    int64_t high = 0;                    // days of a high setting over all the look's cells
 };
+
+// The cells of one look held against their days' high share.
+CellVerdict verdict(const CheckSums::Look& look, size_t k) {
+    const bool end = k == kCheckNormal.size();
+    CellVerdict v;
+    for (const auto& [cell, c] : look.cells) {
+        int64_t days = 0, high = 0;
+        for (int s = 0; s < 6; ++s) days += c.days[s], high += s >= 3 ? c.days[s] : 0;
+        v.high += high;
+        if (days < kCheckCellDays) continue;
+        const int64_t normal = end ? 10400 - 70 * cell.first - 30 * cell.second : kCheckNormal[k];
+        const double f = static_cast<double>(high) / static_cast<double>(days);
+        const double allowed = std::max(kCheckPoints, 4 * std::sqrt(f * (1 - f) / static_cast<double>(days)));
+        const double a = std::fabs(bonusOnlyHigh(normal, cell.first, cell.second, SettingEstimator::Bonus::Fitted) - f) / allowed;
+        const double m = std::fabs(bonusOnlyHigh(normal, cell.first, cell.second, SettingEstimator::Bonus::Moments) - f) / allowed;
+        const double mean = std::fabs(c.sumHigh / static_cast<double>(days) - f) / allowed;
+        ++v.cells;
+        v.outside += a > 1;
+        v.outsideMoments += m > 1;
+        v.outsideMean += mean > 1;
+        v.worst = std::max(v.worst, a);
+        v.worstMoments = std::max(v.worstMoments, m);
+    }
+    return v;
+}
 
 int printCheck(const SettingOptions& o) {
     const uint64_t seed = o.seed.value_or(kDefaultCheckSeed);
     const auto sums = checkRun(o.visits, seed, o.threads);
     if (!sums) return 1;
     const SettingEstimator::Enabled all{true, true, true, true, true, true};
+    if (o.json) {
+        std::printf("{\"days_per_setting\": %lld, \"seed\": %llu, \"looks\": [", static_cast<long long>(o.visits),
+                    static_cast<unsigned long long>(seed));
+        for (size_t k = 0; k < sums->looks.size(); ++k) {
+            const CheckSums::Look& look = sums->looks[k];
+            const CellVerdict v = verdict(look, k);
+            const double n = static_cast<double>(std::max<int64_t>(1, look.days));
+            std::printf("%s{\"normal_games\": %d, \"days\": %lld, \"high_share\": %.6g, \"mean_high\": %.6g, "
+                        "\"mean_high_moments\": %.6g, \"cells\": %d, \"outside\": %d, \"outside_moments\": %d}",
+                        k ? ", " : "", k < kCheckNormal.size() ? kCheckNormal[k] : 0, static_cast<long long>(look.days),
+                        static_cast<double>(v.high) / n, look.sumHigh / n, look.sumHighMoments / n, v.cells, v.outside,
+                        v.outsideMoments);
+        }
+        std::printf("]}\n");
+        return 0;
+    }
     std::printf("palmora-sim --check-estimate: %lld days per setting, seed %llu (the table's are seed %d), %d workers\n\n",
                 static_cast<long long>(o.visits), static_cast<unsigned long long>(seed),
                 static_cast<int>(kDefaultTableSeed), o.threads);
@@ -530,26 +572,8 @@ int printCheck(const SettingOptions& o) {
     for (size_t k = 0; k < sums->looks.size(); ++k) {
         const CheckSums::Look& look = sums->looks[k];
         const bool end = k == kCheckNormal.size();
-        CellVerdict v;
-        int64_t lookHigh = 0;
-        for (const auto& [cell, c] : look.cells) {
-            int64_t days = 0, high = 0;
-            for (int s = 0; s < 6; ++s) days += c.days[s], high += s >= 3 ? c.days[s] : 0;
-            lookHigh += high;
-            if (days < kCheckCellDays) continue;
-            const int64_t normal = end ? 10400 - 70 * cell.first - 30 * cell.second : kCheckNormal[k];
-            const double f = static_cast<double>(high) / static_cast<double>(days);
-            const double allowed = std::max(kCheckPoints, 4 * std::sqrt(f * (1 - f) / static_cast<double>(days)));
-            const double a = std::fabs(bonusOnlyHigh(normal, cell.first, cell.second, SettingEstimator::Bonus::Fitted) - f) / allowed;
-            const double m = std::fabs(bonusOnlyHigh(normal, cell.first, cell.second, SettingEstimator::Bonus::Moments) - f) / allowed;
-            const double mean = std::fabs(c.sumHigh / static_cast<double>(days) - f) / allowed;
-            ++v.cells;
-            v.outside += a > 1;
-            v.outsideMoments += m > 1;
-            v.outsideMean += mean > 1;
-            v.worst = std::max(v.worst, a);
-            v.worstMoments = std::max(v.worstMoments, m);
-        }
+        const CellVerdict v = verdict(look, k);
+        const int64_t lookHigh = v.high;
         allCells += v.cells;
         allOutside += v.outside;
         allOutsideMoments += v.outsideMoments;
