@@ -97,9 +97,9 @@ bool EstimatePanel::init() {
 // quite 0 or 100 never reads as certain.
 std::string EstimatePanel::percentText(double p) {
     const double v = std::isfinite(p) ? std::clamp(p, 0.0, 1.0) * 100 : 0.0;
-    long whole = std::lround(v);
-    if (whole == 0 && v > 0) whole = 1;
-    if (whole == 100 && v < 100) whole = 99;
+    const long whole = std::lround(v);
+    if (whole == 0 && v > 0) return "<1%";
+    if (whole == 100 && v < 100) return ">99%";
     char buf[32];
     std::snprintf(buf, sizeof buf, "%ld%%", whole);
     return buf;

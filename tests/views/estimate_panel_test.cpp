@@ -121,7 +121,8 @@ TEST(EstimatePanelText, WholePercentsThatNeverClaimCertaintyTheyDoNotHave) {
         double p;
         const char* text;
     } cases[] = {
-        {0, "0%"}, {0.001, "1%"}, {0.213, "21%"}, {0.5, "50%"}, {0.996, "99%"}, {1, "100%"},
+        {0, "0%"}, {0.001, "<1%"}, {0.006, "1%"}, {0.213, "21%"}, {0.5, "50%"}, {0.994, "99%"}, {0.996, ">99%"},
+        {1, "100%"},
         {-0.2, "0%"}, {1.7, "100%"}, {std::nan(""), "0%"},
     };
     for (const auto& c : cases) EXPECT_EQ(EstimatePanel::percentText(c.p), c.text) << c.p;

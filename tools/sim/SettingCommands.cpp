@@ -203,6 +203,15 @@ std::string rate(int64_t games, int64_t hits) {
     return buf;
 }
 
+// Whole percents, as the results panel shows them: the estimate is not known closer, and
+// a chance short of 0 or 1 never reads as certain.
+std::string wholePercent(double p) {
+    const long whole = std::lround(p * 100);
+    if (whole == 0 && p > 0) return "<1%";
+    if (whole == 100 && p < 1) return ">99%";
+    return std::to_string(whole) + "%";
+}
+
 int printEstimate(const SettingOptions& o) {
     const SettingEvidence& e = o.evidence;
     const SettingEstimate est = SettingEstimator::estimate(e, o.enabled);
@@ -226,10 +235,9 @@ int printEstimate(const SettingOptions& o) {
     for (int s = 0; s < 6; ++s) {
         const double p = est.probability[s];
         std::string bar(static_cast<size_t>(std::lround(p * 40)), '#');
-        std::printf("  setting %d  %4.0f%%  %s\n", s + 1, p * 100, bar.c_str());
+        std::printf("  setting %d  %4s  %s\n", s + 1, wholePercent(p).c_str(), bar.c_str());
     }
-    // Whole percents, as the results panel shows them: the estimate is not known closer.
-    std::printf("高設定期待度 (setting 4 to 6)            %4.0f%%\n", est.highSetting * 100);
+    std::printf("高設定期待度 (setting 4 to 6)            %4s\n", wholePercent(est.highSetting).c_str());
     std::printf("期待機械割 (the payout the estimate expects)  %4.0f%%\n", est.payoutRate * 100);
     return 0;
 }
