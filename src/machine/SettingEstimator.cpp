@@ -91,7 +91,9 @@ const char* SettingEvidence::impossible() const {
     if (games > kCountLimit) return "more games than any visit holds";
     if (normalGames > games) return "more normal games than games";
     if (bells > games) return "more bells than games";
-    if (big + reg > normalGames) return "more bonuses than normal games (each is won in one)";
+    // Each term on its own first, so the sums below stay far from overflowing.
+    if (big > normalGames || reg > normalGames || big + reg > normalGames)
+        return "more bonuses than normal games (each is won in one)";
     // Each BIG books 70 bonus games and each REG 30; only the last bonus may still be in
     // progress, with at most all of its games to come.
     const int64_t booked = kBigGames * big + kRegGames * reg;

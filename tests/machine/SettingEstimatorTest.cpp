@@ -134,6 +134,7 @@ TEST(SettingEstimator, ImpossibleEvidenceIsRefusedAndLeavesThePrior) {
         {"more bonuses than normal games", {1, 1, 1, 1, 1}},
         {"bonus games out of step with BIG and REG", {10400, 6000, 70, 1000000, 0}},
         {"every count at its limit", {kHuge, kHuge, kHuge, kHuge, kHuge}},
+        {"bonus counts at their limit", {1000, 1000, 0, kHuge, kHuge}},
         {"the save file's 32-bit limits", {2147483647, 2147483647, 2147483647, 2147483647, 2147483647}},
         {"negative counts", {-5, -7, -1, -3, -2}},
         {"bonuses without games", {0, 0, 0, 40, 20}},
