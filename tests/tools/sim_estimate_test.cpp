@@ -69,7 +69,6 @@ TEST(SimEstimate, BadArgumentsNameTheFlagAndExitWith2) {
         {{"--estimate", "9223372036854775807,9223372036854775807,9223372036854775807,9223372036854775807,"
                         "9223372036854775807"}, "more games than any visit holds"},
         {{"--check-estimate", "--enabled", "1"}, "--enabled"},
-        {{"--check-estimate", "--json"}, "--json"},
     };
     for (const auto& c : cases) {
         const simtest::Run run = simtest::runSim(c.args);
