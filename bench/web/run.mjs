@@ -252,7 +252,7 @@ try {
     await bonusFps(server.url, 'desktop', desktopMs);
     await bonusFps(server.url, 'phone', desktopMs);
   }
-  if (!skipDay) await dayMemory(server.url);
+  if (!skipDay && !linkOnly) await dayMemory(server.url);
 } finally {
   await server.close();
 }

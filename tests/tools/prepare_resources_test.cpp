@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <set>
+#include <sstream>
+#include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -152,6 +156,69 @@ TEST(PrepareResources, RefusesATreeItCannotConvertAndSaysWhy) {
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.output.find("outside"), std::string::npos) << r.output;
     EXPECT_TRUE(testsupport::fileExists(dir.file("native/audio.json")));
+}
+
+// The browser build's first package, split from the game's own tree: every file in exactly
+// one of the two packages (the rest byte for byte at its index's range), and the desktop
+// build on the first package alone shows the splash and the title of a first visit, login
+// bonus included, with nothing missing.
+TEST(PrepareResources, TheFirstPackageCarriesTheSplashAndTheTitleTheRestIsPackedWhole) {
+    const fs::path exe = fs::path(PALMORA_TEST_BINARY_DIR) / "palmora";
+    if (!fs::exists(exe)) GTEST_SKIP() << "palmora not built";
+    testsupport::TempDir dir;
+    const std::string res = PALMORA_TEST_RESOURCES;
+    const std::string log = dir.file("split.txt");
+    const std::string split = std::string("'") + PALMORA_TEST_SOURCE_DIR + "/tools/web/prepare-resources' --split '" +
+                              res + "' '" + dir.file("first.txt") + "' '" + dir.file("more.data") + "' '" +
+                              dir.file("more.json") + "' >'" + log + "' 2>&1";
+    ASSERT_EQ(std::system(split.c_str()), 0) << testsupport::readText(log);
+
+    std::set<std::string> first, more, all;
+    std::istringstream lines(testsupport::readText(dir.file("first.txt")));
+    for (std::string f; std::getline(lines, f);) {
+        first.insert(f);
+        fs::create_directories(fs::path(dir.file("first/" + f)).parent_path());
+        fs::copy_file(res + "/" + f, dir.file("first/" + f));
+    }
+    rapidjson::Document index;
+    index.Parse(testsupport::readText(dir.file("more.json")).c_str());
+    ASSERT_TRUE(index.IsObject() && index["files"].IsArray());
+    const std::string packed = testsupport::readText(dir.file("more.data"));
+    EXPECT_EQ(packed.size(), index["size"].GetUint64());
+    for (const auto& f : index["files"].GetArray()) {
+        const std::string path = f["path"].GetString();
+        more.insert(path);
+        const size_t start = f["start"].GetUint64(), end = f["end"].GetUint64();
+        ASSERT_LE(end, packed.size()) << path;
+        EXPECT_TRUE(packed.compare(start, end - start, testsupport::readText(res + "/" + path)) == 0) << path;
+    }
+    for (const auto& e : fs::recursive_directory_iterator(res))
+        if (e.is_regular_file()) all.insert(fs::relative(e.path(), res).string());
+    std::set<std::string> both;
+    std::set_intersection(first.begin(), first.end(), more.begin(), more.end(), std::inserter(both, both.end()));
+    EXPECT_TRUE(both.empty()) << *both.begin();
+    std::set<std::string> joined = first;
+    joined.insert(more.begin(), more.end());
+    EXPECT_EQ(joined, all);
+    EXPECT_LT(first.size(), all.size() / 4);
+
+    const std::string run = "PALMORA_RESOURCES='" + dir.file("first") + "' '" + exe.string() +
+                            "' --headless --strict-assets --seconds 8 --data-dir '" + dir.file("data") + "' >'" +
+                            dir.file("run.txt") + "' 2>&1";
+    EXPECT_EQ(std::system(run.c_str()), 0) << testsupport::readText(dir.file("run.txt"));
+}
+
+// A file the first package must hold that is gone: the build stops and says which.
+TEST(PrepareResources, TheSplitRefusesATreeWithoutTheTitlesFiles) {
+    testsupport::TempDir dir;
+    makeTree(dir.file("web"), 2.0);
+    const std::string cmd = std::string("'") + PALMORA_TEST_SOURCE_DIR + "/tools/web/prepare-resources' --split '" +
+                            dir.file("web") + "' '" + dir.file("first.txt") + "' '" + dir.file("more.data") + "' '" +
+                            dir.file("more.json") + "' >'" + dir.file("log.txt") + "' 2>&1";
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+    const std::string out = testsupport::readText(dir.file("log.txt"));
+    EXPECT_NE(out.find("first package"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Traceback"), std::string::npos) << out;
 }
 
 }  // namespace

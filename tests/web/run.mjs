@@ -83,6 +83,7 @@ async function main() {
     await phoneFlow(base);
     await damagedSaveFlow(base);
     await missingDataFlow(base, server);
+    await laterDataFlow(base, server);
   } finally {
     await server.close();
   }
@@ -340,6 +341,47 @@ async function missingDataFlow(base, server) {
     });
   } finally {
     server.blocked.delete('/palmora.data');
+    await close();
+  }
+}
+
+// The second data package held back: the title still comes, drawn from the first alone;
+// a tap on it waits with the loading bar; once the package is in, the tap goes on and the
+// machine opens, and nothing was ever drawn or played without its file.
+async function laterDataFlow(base, server) {
+  const { browser, close } = await launch();
+  server.blocked.add('/palmora-more.data');
+  try {
+    await check('without the second data package a tap waits with the loading bar, then goes on', async () => {
+      const page = await newPage(browser, PROFILES.desktop);
+      await gotoGame(page, base);
+      await waitForTitle(page);
+      await waitGameSeconds(page, 2.4);
+      await tap(page, POINTS.loginClose);
+      const bar = await until('the loading bar over the title', async () => page.evaluate(() => {
+        const e = document.getElementById('loading');
+        return e && !e.hidden && e.classList.contains('more') && getComputedStyle(e).display !== 'none'
+          ? document.getElementById('loading-text').textContent : null;
+      }), { timeout: 10000, every: 100 });
+      assert(/title/.test((await state(page)).scene), 'the title went while the data was missing');
+      server.blocked.delete('/palmora-more.data');
+      await until('the second package in', async () => page.evaluate(() => window.palmoraMore.isDone()),
+        { timeout: 30000, every: 200 });
+      await until('the loading bar gone', async () => page.evaluate(() => document.getElementById('loading').hidden),
+        { timeout: 5000, every: 100 });
+      // The held tap closed the login bonus: START is free now.
+      await waitGameSeconds(page, 0.6);
+      await tap(page, POINTS.titleStart);
+      await waitGameSeconds(page, 1.5);
+      await tap(page, POINTS.selectionStart);
+      await until('the play scene', async () => /game/.test((await state(page)).scene), { timeout: 30000 });
+      const missing = page.logs.filter((l) => /missing/i.test(l));
+      assert(missing.length === 0, `drawn or played without its file: ${missing.slice(0, 3).join(' | ')}`);
+      assert(page.errors.length === 0, `page errors: ${page.errors.join(' | ')}`);
+      return `"${bar.slice(0, 40)}"`;
+    });
+  } finally {
+    server.blocked.delete('/palmora-more.data');
     await close();
   }
 }
