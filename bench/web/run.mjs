@@ -105,8 +105,12 @@ async function linkFirstVisit(base) {
       await cdp.send('Network.emulateNetworkConditions', LINK);
       await page.goto(`${base}/?seed=${SEED}`, { waitUntil: 'domcontentloaded', timeout: 120000 });
       const title = await waitForTitle(page);
-      await page.waitForFunction(() => window.palmoraMore && window.palmoraMore.doneAt() != null, { timeout: 120000, polling: 100 });
-      const [first, more] = await page.evaluate(() => [window.__firstFrameAt, window.palmoraMore.doneAt()]);
+      // A site of one package (an older build, for comparison) has everything by then.
+      if (await page.evaluate(() => !!window.palmoraMore)) {
+        await page.waitForFunction(() => window.palmoraMore.doneAt() != null, { timeout: 120000, polling: 100 });
+      }
+      const [first, more] = await page.evaluate(() => [window.__firstFrameAt,
+        window.palmoraMore ? window.palmoraMore.doneAt() : window.__firstFrameAt]);
       rows.push({ title, first, more });
     } finally {
       await close();
