@@ -177,9 +177,13 @@
     }).catch(function (e) { showError(e.message); });
   }
 
-  // The second data package (more.js); a page without it runs on the first alone.
+  // The second data package (more.js). Without it no screen past the title could open.
   function more() {
-    return window.palmoraMore || { fetch: function () {}, attach: function () {}, whenDone: function (fn) { fn(); } };
+    if (window.palmoraMore) return window.palmoraMore;
+    var missing = function () {
+      showError('ゲームのプログラム (more.js) を読み込めません。\nThe game program (more.js) could not be loaded.');
+    };
+    return { fetch: missing, attach: missing, whenDone: function () {} };
   }
 
   // The offline cache fetches every file again: only once the page has its own, so the
