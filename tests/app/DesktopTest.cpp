@@ -148,9 +148,12 @@ TEST(GamepadKeys, ButtonsAndTriggerAreTheGamesKeys) {
     using Sent = std::vector<std::pair<KeyCode, bool>>;
 
     const std::map<int, KeyCode> table = {
-        {SDL_CONTROLLER_BUTTON_A, KeyCode::KEY_SPACE},  {SDL_CONTROLLER_BUTTON_X, KeyCode::KEY_Z},
-        {SDL_CONTROLLER_BUTTON_Y, KeyCode::KEY_X},      {SDL_CONTROLLER_BUTTON_B, KeyCode::KEY_C},
+        {SDL_CONTROLLER_BUTTON_A, KeyCode::KEY_PAD_A},  {SDL_CONTROLLER_BUTTON_X, KeyCode::KEY_Z},
+        {SDL_CONTROLLER_BUTTON_Y, KeyCode::KEY_X},      {SDL_CONTROLLER_BUTTON_B, KeyCode::KEY_PAD_B},
         {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KeyCode::KEY_Z}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KeyCode::KEY_C},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::KEY_LEFT_ARROW}, {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::KEY_UP_ARROW},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyCode::KEY_RIGHT_ARROW},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyCode::KEY_DOWN_ARROW},
         {SDL_CONTROLLER_BUTTON_START, KeyCode::KEY_BACK}, {SDL_CONTROLLER_BUTTON_GUIDE, KeyCode::KEY_NONE},
     };
     for (const auto& [button, key] : table) EXPECT_EQ(GamepadKeys::keyForButton(button), key) << button;
@@ -159,11 +162,11 @@ TEST(GamepadKeys, ButtonsAndTriggerAreTheGamesKeys) {
     pad.button(SDL_CONTROLLER_BUTTON_A, true, emit);
     pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000, emit);
     pad.button(SDL_CONTROLLER_BUTTON_A, false, emit);
-    EXPECT_EQ(sent, (Sent{{KeyCode::KEY_SPACE, true}}));
+    EXPECT_EQ(sent, (Sent{{KeyCode::KEY_PAD_A, true}}));
     pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 12000, emit);  // between the two lines: still held
     EXPECT_EQ(sent.size(), 1u);
     pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0, emit);
-    EXPECT_EQ(sent, (Sent{{KeyCode::KEY_SPACE, true}, {KeyCode::KEY_SPACE, false}}));
+    EXPECT_EQ(sent, (Sent{{KeyCode::KEY_PAD_A, true}, {KeyCode::KEY_PAD_A, false}}));
 
     // A pad pulled out lets go of what it held.
     sent.clear();

@@ -729,4 +729,30 @@ void loginHeadingPlate(cairo_t* cr, int w, int h) {
     cairo_stroke(cr);
 }
 
+
+void focusRing(cairo_t* cr, int w, int h) {
+    // Cut in nine (40 px corners, straight 16 px edges between them) and stretched around
+    // the focused button: every curve and the sparkle stay inside the corners.
+    const double inset = 14, r = 22;
+    auto ring = [&](cairo_t* c) { roundRect(c, inset, inset, w - 2 * inset, h - 2 * inset, r); };
+    glow(cr, w, h, 6, hex(0xffb020, 0.9), [&](cairo_t* c) {
+        ring(c);
+        cairo_set_line_width(c, 8);
+        cairo_stroke(c);
+    });
+    ring(cr);
+    setColor(cr, hex(0x5a2a00, 0.85));
+    cairo_set_line_width(cr, 9);
+    cairo_stroke(cr);
+    ring(cr);
+    setLinear(cr, 0, inset, 0, h - inset, {{0, hex(0xfff6b0)}, {0.5, hex(0xffc030)}, {1, hex(0xff7a1a)}});
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+    ring(cr);
+    setColor(cr, hex(0xffffff, 0.9));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    sparkle(cr, w - inset - 6, inset + 6, 11, hex(0xfff8d0));
+}
+
 }  // namespace art

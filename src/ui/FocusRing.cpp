@@ -1,0 +1,80 @@
+#include "ui/FocusRing.h"
+
+#include <cmath>
+
+#include "engine/action/Actions.h"
+#include "engine/base/Director.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/node/Sprite.h"
+
+using namespace engine;
+
+Size FocusRing::screenSize(const Node* button) {
+    float sx = 1, sy = 1;
+    for (const Node* n = button; n; n = n->getParent()) {
+        sx *= std::fabs(n->getScaleX());
+        sy *= std::fabs(n->getScaleY());
+    }
+    const Size& s = button->getContentSize();
+    return {s.width * sx, s.height * sy};
+}
+
+std::unique_ptr<FocusRing> FocusRing::create(Node* button) {
+    auto ring = std::make_unique<FocusRing>();
+    if (!button || !ring->initFor(button)) return nullptr;
+    return ring;
+}
+
+bool FocusRing::initFor(Node* button) {
+    if (!Node::init()) return false;
+    const Size on = screenSize(button);
+    const Size& own = button->getContentSize();
+    if (on.width <= 0 || on.height <= 0 || own.width <= 0 || own.height <= 0) return false;
+
+    // Drawn at the picture's own scale whatever the button's, so the line keeps its weight.
+    const float pad = kInset + kClear;
+    const float w = on.width + 2 * pad, h = on.height + 2 * pad;
+    setContentSize({w, h});
+    setAnchorPoint({0.5f, 0.5f});
+    setPosition(own.width / 2, own.height / 2);
+    setScaleX(own.width / on.width);
+    setScaleY(own.height / on.height);
+    setCascadeOpacityEnabled(true);
+
+    const float c = kCorner, mid = kImageSize - 2 * kCorner;
+    const float innerW = std::max(0.0f, w - 2 * c), innerH = std::max(0.0f, h - 2 * c);
+    // Rects in the picture's pixels from its top left; places in the ring's points from its
+    // bottom left.
+    struct Piece {
+        float rx, ry, rw, rh;  // source
+        float x, y, sw, sh;    // lower left and stretch
+    };
+    const Piece pieces[] = {
+        {0, 0, c, c, 0, h - c, 1, 1},                                // top left
+        {c, 0, mid, c, c, h - c, innerW / mid, 1},                   // top
+        {kImageSize - c, 0, c, c, w - c, h - c, 1, 1},               // top right
+        {0, c, c, mid, 0, c, 1, innerH / mid},                       // left
+        {kImageSize - c, c, c, mid, w - c, c, 1, innerH / mid},      // right
+        {0, kImageSize - c, c, c, 0, 0, 1, 1},                       // bottom left
+        {c, kImageSize - c, mid, c, c, 0, innerW / mid, 1},          // bottom
+        {kImageSize - c, kImageSize - c, c, c, w - c, 0, 1, 1},      // bottom right
+    };
+    for (const Piece& p : pieces) {
+        if (p.sw <= 0 || p.sh <= 0) continue;
+        auto s = Sprite::create(kImage, Rect{p.rx, p.ry, p.rw, p.rh});
+        if (!s) return false;
+        s->setAnchorPoint({0, 0});
+        s->setPosition(p.x, p.y);
+        s->setScaleX(p.sw);
+        s->setScaleY(p.sh);
+        addChild(std::move(s));
+    }
+    runAction(RepeatForever::create(
+        Sequence::create(FadeTo::create(kPulse, kPulseLow), FadeTo::create(kPulse, 255))));
+    return true;
+}
+
+void FocusRing::install() {
+    Director::getInstance()->getEventDispatcher()->getKeyFocus().setRingMaker(
+        [](Node* button) -> std::unique_ptr<Node> { return FocusRing::create(button); });
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The ring round the button the keyboard or a game controller has focused: the picture
+// "Common_Focus_Ring.png" cut in nine and stretched round the button as it is drawn on
+// screen, a few points clear of it, pulsing gently. The engine's key focus adds one to the
+// focused button as a child; install() tells it to use this one.
+#include <memory>
+
+#include "engine/node/Node.h"
+
+class FocusRing : public engine::Node {
+public:
+    static constexpr const char* kImage = "img/common/Common_Focus_Ring.png";
+    static constexpr float kImageSize = 96;
+    static constexpr float kCorner = 40;  // the picture's corner pieces, in its pixels
+    static constexpr float kInset = 14;   // from the picture's edge to the ring's outside
+    static constexpr float kClear = 4;    // screen points between the button and the ring
+    static constexpr float kPulse = 0.6f;
+    static constexpr uint8_t kPulseLow = 150;
+
+    static std::unique_ptr<FocusRing> create(engine::Node* button);
+    // Makes the key focus of the running director draw this ring.
+    static void install();
+
+    // The button's size on screen, points (its scale and its ancestors' taken in).
+    static engine::Size screenSize(const engine::Node* button);
+
+private:
+    bool initFor(engine::Node* button);
+};
