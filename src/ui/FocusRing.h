@@ -15,7 +15,7 @@ public:
     static constexpr float kInset = 14;   // from the picture's edge to the ring's outside
     static constexpr float kClear = 4;    // screen points between the button and the ring
     static constexpr float kPulse = 0.6f;
-    static constexpr uint8_t kPulseLow = 150;
+    static constexpr uint8_t kPulseLow = 170;
 
     static std::unique_ptr<FocusRing> create(engine::Node* button);
     // Makes the key focus of the running director draw this ring.

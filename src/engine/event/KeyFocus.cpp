@@ -178,7 +178,7 @@ bool KeyFocus::move(FocusMove way) {
                      : way == FocusMove::Up    ? Vec2{0, 1}
                                                : Vec2{0, -1};
     const Vec2 c = centreOf(from);
-    // Nearest along the way, sideways distance counting double; a button within 45 degrees
+    // Nearest along the way, sideways distance counting three times; a button within 45 degrees
     // of the way beats one further aside.
     Node* best = nullptr;
     bool bestInCone = false;
@@ -191,7 +191,7 @@ bool KeyFocus::move(FocusMove way) {
         const float aside = std::fabs(dx * dir.y - dy * dir.x);
         if (along <= 1) continue;
         const bool inCone = aside <= along;
-        const float score = along + 2 * aside;
+        const float score = along + 3 * aside;
         if (!best || (inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
             best = n;
             bestInCone = inCone;
