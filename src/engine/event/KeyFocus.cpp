@@ -179,7 +179,8 @@ bool KeyFocus::move(FocusMove way) {
                                                : Vec2{0, -1};
     const Vec2 c = centreOf(from);
     // Nearest along the way, sideways distance counting three times; a button within 45 degrees
-    // of the way beats one further aside.
+    // of the way beats one further aside, and one more than twice as far aside as along is
+    // not that way at all (left of the leftmost button is nothing, not the row above).
     Node* best = nullptr;
     bool bestInCone = false;
     float bestScore = 0;
@@ -189,7 +190,7 @@ bool KeyFocus::move(FocusMove way) {
         const float dx = p.x - c.x, dy = p.y - c.y;
         const float along = dx * dir.x + dy * dir.y;
         const float aside = std::fabs(dx * dir.y - dy * dir.x);
-        if (along <= 1) continue;
+        if (along <= 1 || aside > 2 * along) continue;
         const bool inCone = aside <= along;
         const float score = along + 3 * aside;
         if (!best || (inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
