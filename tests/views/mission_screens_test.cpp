@@ -127,6 +127,41 @@ TEST_F(MissionScreensTest, PopupRunsFourSecondsThenReportsOnceAndGoes) {
     EXPECT_EQ(d.closed, 1);
 }
 
+// Long titles (the catalogue's longest run to 19 characters) stay inside the band and clear
+// of the cheering character for as long as it shows, however far the text has drifted.
+TEST_F(MissionScreensTest, ALongTitleFitsTheBandAndKeepsClearOfTheCharacter) {
+    const struct {
+        const char* title;
+        bool twoLines;
+    } cases[] = {
+        {"総ゲーム数1000G達成", false},
+        {"32G以内の当選で15連チャン達成", true},
+        {"右リール第一停止で「1確」ボイスを聞く", true},
+        {"ボーナス中に中段チェリーを引くボーナス中に中段チェリーを引く", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        ValueMap entry{{"TITLE", Value(c.title)}, {"STAR", Value(1)}};
+        MissionPop* pop = scene_->addChild(MissionPop::createMission(7, entry, nullptr), MissionPopPresenter::kZPop);
+        Label* text = pop->getTextLabel();
+        EXPECT_EQ(text->getString().find('\n') != std::string::npos, c.twoLines) << text->getString();
+        std::string joined = text->getString();
+        std::erase(joined, '\n');
+        EXPECT_EQ(joined, c.title);  // nothing cut off
+        const float bandBottom = visible().height / 2 - MissionPop::kBarHeight / 2;
+        for (float t = 0; t < 4.0f; t += 0.1f) {
+            const Rect box = text->getBoundingBox();
+            EXPECT_GE(box.getMinY(), bandBottom) << t;
+            EXPECT_LE(box.getMaxY(), bandBottom + MissionPop::kBarHeight) << t;
+            if (pop->getChara()->getOpacity() > 0)
+                EXPECT_LE(box.getMaxX(), pop->getChara()->getBoundingBox().getMinX()) << t;
+            driver->advance(0.1f);
+            if (!onStage(pop)) break;
+        }
+        if (onStage(pop)) pop->removeFromParent();
+    }
+}
+
 TEST_F(MissionScreensTest, AnnouncesMissionsOneAtATimeThenLevers) {
     MissionAnnouncer::getIns()->setPresenter(&presenter);
     // A late first check clears 1..4 together; a lever unlocked meanwhile waits its turn.
