@@ -9,26 +9,25 @@
 
 using namespace engine;
 
-Size FocusRing::screenSize(const Node* button) {
+Size FocusRing::screenSize(const Node* button, const Size& s) {
     float sx = 1, sy = 1;
     for (const Node* n = button; n; n = n->getParent()) {
         sx *= std::fabs(n->getScaleX());
         sy *= std::fabs(n->getScaleY());
     }
-    const Size& s = button->getContentSize();
     return {s.width * sx, s.height * sy};
 }
 
-std::unique_ptr<FocusRing> FocusRing::create(Node* button) {
+std::unique_ptr<FocusRing> FocusRing::create(Node* button, const Rect& box) {
     auto ring = std::make_unique<FocusRing>();
-    if (!button || !ring->initFor(button)) return nullptr;
+    if (!button || !ring->initFor(button, box)) return nullptr;
     return ring;
 }
 
-bool FocusRing::initFor(Node* button) {
+bool FocusRing::initFor(Node* button, const Rect& box) {
     if (!Node::init()) return false;
-    const Size on = screenSize(button);
-    const Size& own = button->getContentSize();
+    const Size& own = box.size;
+    const Size on = screenSize(button, own);
     if (on.width <= 0 || on.height <= 0 || own.width <= 0 || own.height <= 0) return false;
 
     // Drawn at the picture's own scale whatever the button's, so the line keeps its weight.
@@ -36,7 +35,7 @@ bool FocusRing::initFor(Node* button) {
     const float w = on.width + 2 * pad, h = on.height + 2 * pad;
     setContentSize({w, h});
     setAnchorPoint({0.5f, 0.5f});
-    setPosition(own.width / 2, own.height / 2);
+    setPosition(box.origin.x + own.width / 2, box.origin.y + own.height / 2);
     setScaleX(own.width / on.width);
     setScaleY(own.height / on.height);
     setCascadeOpacityEnabled(true);
@@ -76,5 +75,5 @@ bool FocusRing::initFor(Node* button) {
 
 void FocusRing::install() {
     Director::getInstance()->getEventDispatcher()->getKeyFocus().setRingMaker(
-        [](Node* button) -> std::unique_ptr<Node> { return FocusRing::create(button); });
+        [](Node* button, const Rect& box) -> std::unique_ptr<Node> { return FocusRing::create(button, box); });
 }

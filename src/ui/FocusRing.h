@@ -17,13 +17,15 @@ public:
     static constexpr float kPulse = 0.6f;
     static constexpr uint8_t kPulseLow = 170;
 
-    static std::unique_ptr<FocusRing> create(engine::Node* button);
+    // Round `box`, a part of the button in its own space.
+    static std::unique_ptr<FocusRing> create(engine::Node* button, const engine::Rect& box);
     // Makes the key focus of the running director draw this ring.
     static void install();
 
-    // The button's size on screen, points (its scale and its ancestors' taken in).
-    static engine::Size screenSize(const engine::Node* button);
+    // The size on screen, points, of `size` in the button's space (its scale and its
+    // ancestors' taken in).
+    static engine::Size screenSize(const engine::Node* button, const engine::Size& size);
 
 private:
-    bool initFor(engine::Node* button);
+    bool initFor(engine::Node* button, const engine::Rect& box);
 };

@@ -193,7 +193,8 @@ void SwipeView::createHandle() {
     handle->setPosition(288, 166);
     handle_ = panel_->addChild(std::move(handle), kZHandle);
     markBackButton(handle_);
-    markFocusButton(handle_);
+    // The ring goes round the grip, the tab at the top of the handle's picture.
+    markFocusButton(handle_, Rect{366, 108, 420, 92});
     // After a settlement the handle is the way on: Enter opens the leave dialog.
     if (settlement_) markMainButton(handle_);
 

@@ -17,7 +17,7 @@ class KeyFocusTest : public EngineTest {
 protected:
     KeyFocusTest() {
         focus().hide();  // the director outlives a test
-        focus().setRingMaker([this](Node*) {
+        focus().setRingMaker([this](Node*, const Rect&) {
             ++ringsMade;
             return Node::create();
         });

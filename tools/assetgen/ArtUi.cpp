@@ -544,9 +544,10 @@ void maskSeal(cairo_t* cr, int w, int h, bool cover) {
 }
 
 void keihin(cairo_t* cr, int w, int h) {
-    // The medal rides in the top of its frame: the title's prize count just below the
-    // frame's centre and the results page's prize line under the row of medals stay clear.
-    double cx = w / 2.0, r = std::min(w, h) * 0.31, cy = r + h * 0.05;
+    // The medal keeps clear of the texts about its frame: the title's prize count just below
+    // the frame's centre, and on the results page the 収支 line over the row of medals and
+    // the prize line under it. So it rides a little above the centre, with margins all round.
+    double cx = w / 2.0, r = std::min(w, h) * 0.265, cy = h * 0.4125;
     circle(cr, cx, cy + 2, r);
     pathShadow(cr, w, h, 0, 2, 3, hex(0x000000, 0.5));
     setGold(cr, cy - r, cy + r);

@@ -305,7 +305,7 @@ void EventDispatcher::pressFocus() {
     Node* n = focus_.current();
     focus_.show();
     if (!n || (!wasShown && !isMarked(n, KeyButton::Main))) return;
-    tapNode(n, kMainKeyTouch);
+    tapNode(n, kMainKeyTouch, focus_.boxOf(n));
 }
 
 bool EventDispatcher::isMarked(const Node* node, KeyButton role) const {
@@ -343,10 +343,12 @@ bool EventDispatcher::pressKeyButton(KeyButton role) {
     return true;
 }
 
-void EventDispatcher::tapNode(Node* n, int id) {
+void EventDispatcher::tapNode(Node* n, int id, const Rect& box) {
     if (!n) return;
     const Size& s = n->getContentSize();
-    const Vec2 at = n->convertToWorldSpace({s.width / 2, s.height / 2});
+    const Vec2 at = box.size.width > 0 && box.size.height > 0
+                        ? n->convertToWorldSpace({box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2})
+                        : n->convertToWorldSpace({s.width / 2, s.height / 2});
     // Its own finger, so a held mouse button or key elsewhere is not cancelled.
     ++inKey_;
     touchBegan(id, at);
@@ -356,7 +358,9 @@ void EventDispatcher::tapNode(Node* n, int id) {
 
 void markBackButton(Node* node) { Director::getInstance()->getEventDispatcher()->setKeyButton(node, KeyButton::Back); }
 void markMainButton(Node* node) { Director::getInstance()->getEventDispatcher()->setKeyButton(node, KeyButton::Main); }
-void markFocusButton(Node* node) { Director::getInstance()->getEventDispatcher()->getKeyFocus().addButton(node); }
+void markFocusButton(Node* node, const Rect& box) {
+    Director::getInstance()->getEventDispatcher()->getKeyFocus().addButton(node, box);
+}
 void markFocusScope(Node* node) { Director::getInstance()->getEventDispatcher()->getKeyFocus().addScope(node); }
 
 void EventDispatcher::keyReleased(KeyCode key) {

@@ -27,8 +27,9 @@ enum class KeyButton { Back, Main };
 // A main button also takes the focus first (KeyFocus).
 void markBackButton(Node* node);
 void markMainButton(Node* node);
-// A button the focus goes to that is not a menu item (menu items need no mark).
-void markFocusButton(Node* node);
+// A button the focus goes to that is not a menu item (menu items need no mark); `box`, in
+// the node's space, is the part that looks like the button when the picture holds more.
+void markFocusButton(Node* node, const Rect& box = {});
 // An overlay that takes every touch: while it is the front-most, the focus stays inside it.
 void markFocusScope(Node* node);
 
@@ -77,8 +78,9 @@ public:
     Node* frontKeyButton(KeyButton role) const;
     // Taps it; false when there is none.
     bool pressKeyButton(KeyButton role);
-    // A tap at the node's centre through the touch path, on the finger `id`.
-    void tapNode(Node* node, int id);
+    // A tap at the centre of `box` (the node's space; empty: the whole node) through the
+    // touch path, on the finger `id`.
+    void tapNode(Node* node, int id, const Rect& box = {});
 
     // Arrows move it, Enter (a pad's A) presses it; a finger or mouse press hides its ring.
     KeyFocus& getKeyFocus() { return focus_; }

@@ -21,9 +21,8 @@ bool holds(const Node* ancestor, const Node* n) {
     return false;
 }
 
-Vec2 centreOf(const Node* n) {
-    const Size& s = n->getContentSize();
-    return n->convertToWorldSpace({s.width / 2, s.height / 2});
+Vec2 centreOf(const Node* n, const Rect& box) {
+    return n->convertToWorldSpace({box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
 }
 
 void prune(std::vector<NodeHandle>& v) {
@@ -44,7 +43,21 @@ KeyFocus::KeyFocus(std::function<bool(const Node*)> isMain) : isMain_(std::move(
 KeyFocus::~KeyFocus() = default;
 
 void KeyFocus::addScope(Node* node) { addOnce(scopes_, node); }
-void KeyFocus::addButton(Node* node) { addOnce(buttons_, node); }
+void KeyFocus::addButton(Node* node, const Rect& box) {
+    if (!node) return;
+    std::erase_if(buttons_, [node](const Button& b) {
+        Node* n = NodeRegistry::lookup(b.node);
+        return !n || n == node;
+    });
+    buttons_.push_back({node->getHandle(), box});
+}
+
+Rect KeyFocus::boxOf(const Node* button) const {
+    for (const Button& b : buttons_)
+        if (NodeRegistry::lookup(b.node) == button && b.box.size.width > 0 && b.box.size.height > 0) return b.box;
+    const Size& s = button->getContentSize();
+    return {0, 0, s.width, s.height};
+}
 
 bool KeyFocus::isScope(const Node* n) const {
     for (NodeHandle h : scopes_)
@@ -53,8 +66,8 @@ bool KeyFocus::isScope(const Node* n) const {
 }
 
 bool KeyFocus::isButton(const Node* n) const {
-    for (NodeHandle h : buttons_)
-        if (NodeRegistry::lookup(h) == n) return true;
+    for (const Button& b : buttons_)
+        if (NodeRegistry::lookup(b.node) == n) return true;
     return isMain_ && isMain_(n);
 }
 
@@ -88,7 +101,7 @@ void KeyFocus::collect(Node* n, Node* root, std::vector<Node*>& out, const Size&
     if (n != root && isScope(n)) return;  // a screen of its own
     if (n->getName() == kRingName) return;
     auto onScreen = [&](const Node* b) {
-        const Vec2 c = centreOf(b);
+        const Vec2 c = centreOf(b, boxOf(b));
         return c.x >= 0 && c.y >= 0 && c.x <= screen.width && c.y <= screen.height;
     };
     if (auto* item = dynamic_cast<MenuItem*>(n)) {
@@ -129,8 +142,8 @@ Node* KeyFocus::current() {
             if (isMain_ && isMain_(n)) pick = n;
     if (!pick && !all.empty()) {
         // The first in reading order: top row first, then from the left.
-        pick = *std::min_element(all.begin(), all.end(), [](Node* a, Node* b) {
-            const Vec2 pa = centreOf(a), pb = centreOf(b);
+        pick = *std::min_element(all.begin(), all.end(), [this](Node* a, Node* b) {
+            const Vec2 pa = centreOf(a, boxOf(a)), pb = centreOf(b, boxOf(b));
             if (std::fabs(pa.y - pb.y) > 8) return pa.y > pb.y;
             return pa.x < pb.x;
         });
@@ -177,7 +190,7 @@ bool KeyFocus::move(FocusMove way) {
                      : way == FocusMove::Right ? Vec2{1, 0}
                      : way == FocusMove::Up    ? Vec2{0, 1}
                                                : Vec2{0, -1};
-    const Vec2 c = centreOf(from);
+    const Vec2 c = centreOf(from, boxOf(from));
     // Nearest along the way, sideways distance counting three times; a button within 45 degrees
     // of the way beats one further aside, and one more than twice as far aside as along is
     // not that way at all (left of the leftmost button is nothing, not the row above).
@@ -186,7 +199,7 @@ bool KeyFocus::move(FocusMove way) {
     float bestScore = 0;
     for (Node* n : buttons()) {
         if (n == from) continue;
-        const Vec2 p = centreOf(n);
+        const Vec2 p = centreOf(n, boxOf(n));
         const float dx = p.x - c.x, dy = p.y - c.y;
         const float along = dx * dir.x + dy * dir.y;
         const float aside = std::fabs(dx * dir.y - dy * dir.x);
@@ -215,7 +228,7 @@ void KeyFocus::placeRing() {
     if (ring && ring->getParent() == target) return;
     removeRing();
     if (!target || !ringMaker_) return;
-    std::unique_ptr<Node> made = ringMaker_(target);
+    std::unique_ptr<Node> made = ringMaker_(target, boxOf(target));
     if (!made) return;
     made->setName(kRingName);
     ring_ = made->getHandle();

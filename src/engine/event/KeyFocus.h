@@ -23,8 +23,8 @@ enum class FocusMove { Left, Right, Up, Down };
 
 class KeyFocus {
 public:
-    // The picture drawn over the focused button, sized from the button it is made for.
-    using RingMaker = std::function<std::unique_ptr<Node>(Node* button)>;
+    // The picture drawn over the focused button, round `box` (the button's own space).
+    using RingMaker = std::function<std::unique_ptr<Node>(Node* button, const Rect& box)>;
     static constexpr const char* kRingName = "KEY_FOCUS_RING";
 
     // isMain: the node is marked as a screen's main button (pressed by Enter at first).
@@ -33,7 +33,11 @@ public:
 
     void setRingMaker(RingMaker maker) { ringMaker_ = std::move(maker); }
     void addScope(Node* node);
-    void addButton(Node* node);
+    // `box`, in the node's space, is the part that looks like the button (a picture with
+    // more around it); empty: the whole node.
+    void addButton(Node* node, const Rect& box = {});
+    // The part of a button the ring goes round and the arrows measure from.
+    Rect boxOf(const Node* button) const;
 
     // The front-most scope on stage and visible; null when only the scene is open.
     Node* frontScope() const;
@@ -69,7 +73,11 @@ private:
     std::function<bool(const Node*)> isMain_;
     RingMaker ringMaker_;
     std::vector<NodeHandle> scopes_;
-    std::vector<NodeHandle> buttons_;
+    struct Button {
+        NodeHandle node;
+        Rect box;
+    };
+    std::vector<Button> buttons_;
     // The focused button per screen, so a screen closed over another gives it back its focus.
     struct Memory {
         NodeHandle scope;  // empty: the scene
