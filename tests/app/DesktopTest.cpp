@@ -272,6 +272,11 @@ TEST(Install, IntoAPrefixStartsFromTheMenuEntryAndValidates) {
     EXPECT_EQ(run({"appstreamcli", "validate", "--no-net", metainfo}, tmp.dir.string(), tmp / "as.log"), 0)
         << readText(tmp / "as.log");
 
+    // Rated for what it is, simulated gambling with no real money, and described as it plays.
+    const std::string info = readText(metainfo);
+    EXPECT_NE(info.find("<content_attribute id=\"money-gambling\">moderate</content_attribute>"), std::string::npos);
+    EXPECT_EQ(info.find("to trade"), std::string::npos) << "the prize exchange spends nothing";
+
     const std::string entry = readText(desktop);
     const auto at = entry.find("\nExec=");
     ASSERT_NE(at, std::string::npos) << entry;
