@@ -362,4 +362,26 @@ TEST_F(MissionScreensTest, ListScrollsByDragging) {
     EXPECT_FALSE(list->isClosing());
 }
 
+TEST_F(MissionScreensTest, TheArrowsScrollTheListWithinItsEnds) {
+    Mission* list = Mission::open(host_);
+    driver->advance(1.0f);
+    ScrollView* scroll = list->getList();
+    const float top = scroll->getInnerContainerPosition().y;
+    auto key = [this](engine::KeyCode k) {
+        driver->keyDown(k);
+        driver->keyUp(k);
+        driver->step(0);
+    };
+    key(engine::KeyCode::KEY_UP_ARROW);  // already at the top
+    EXPECT_FLOAT_EQ(scroll->getInnerContainerPosition().y, top);
+    key(engine::KeyCode::KEY_DOWN_ARROW);
+    const float once = scroll->getInnerContainerPosition().y;
+    EXPECT_GT(once, top + 100);
+    for (int i = 0; i < 20; ++i) key(engine::KeyCode::KEY_DOWN_ARROW);
+    EXPECT_FLOAT_EQ(scroll->getInnerContainerPosition().y, 0);  // the last missions, no further
+    key(engine::KeyCode::KEY_UP_ARROW);
+    EXPECT_LT(scroll->getInnerContainerPosition().y, 0);
+    EXPECT_FALSE(list->isClosing());
+}
+
 }  // namespace
