@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlRunner.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -425,6 +426,14 @@ int runApplication(const RunOptions& opt, const host::AppFactory& makeApp, const
         s.window = SDL_CreateWindow("Palmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (s.window) {
             SDL_SetWindowMinimumSize(s.window, 192, 256);
+            // The game's own icon for the taskbar and the window switcher; without it the
+            // desktop shows a generic one.
+            if (SDL_Surface* icon = IMG_Load((resources + "/img/Icon/Icon_PALMORA.png").c_str())) {
+                SDL_SetWindowIcon(s.window, icon);
+                SDL_FreeSurface(icon);
+            } else {
+                engine::log("palmora: the window icon cannot be read: %s", IMG_GetError());
+            }
             s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
             if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
         }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -240,6 +241,25 @@ TEST(ProgramRun, WideWindowKeepsDesignPointsAndBlackBars) {
 }  // namespace
 
 namespace {
+
+// The window carries the game's icon, so the taskbar shows it: a real window on an X
+// server of its own, its _NET_WM_ICON read back while the game runs.
+TEST(Window, CarriesTheGamesIcon) {
+    if (run({"sh", "-c", "command -v Xvfb && command -v xprop && command -v xwininfo"}, "/tmp", "/dev/null") != 0)
+        GTEST_SKIP() << "needs Xvfb, xprop and xwininfo";
+    Scratch tmp;
+    const std::string display = ":" + std::to_string(300 + ::getpid() % 600);
+    const std::string script =
+        "Xvfb " + display + " -screen 0 1024x768x24 -nolisten tcp & x=$!; sleep 1; export DISPLAY=" + display +
+        "; SDL_AUDIODRIVER=dummy '" + binaryDir() + "/palmora' --data-dir '" + tmp / "data" +
+        "' --seconds 5 --window 384x512 & p=$!; id=; for i in $(seq 40); do "
+        "id=$(xwininfo -root -tree | awk '/\"Palmora\"/ {print $1; exit}'); [ -n \"$id\" ] && break; sleep 0.2; done; "
+        "sleep 0.5; [ -n \"$id\" ] && xprop -id \"$id\" -notype 32c _NET_WM_ICON | cut -c1-40 > icon.txt; "
+        "wait $p; kill $x";
+    run({"sh", "-c", script}, tmp.dir.string(), tmp / "window.log");
+    EXPECT_EQ(readText(tmp / "icon.txt").rfind("_NET_WM_ICON = 256, 256,", 0), 0u)
+        << readText(tmp / "icon.txt") << readText(tmp / "window.log");
+}
 
 // `make install` into a scratch prefix: the menu entry's command starts the installed game
 // from anywhere (no build tree, no $PALMORA_RESOURCES) and it reaches the title; the entry
