@@ -25,20 +25,40 @@ std::unique_ptr<FocusRing> FocusRing::create(Node* button, const Rect& box) {
 }
 
 bool FocusRing::initFor(Node* button, const Rect& box) {
-    if (!Node::init()) return false;
-    const Size& own = box.size;
+    if (!Node::init() || box.size.width <= 0 || box.size.height <= 0) return false;
+    box_ = box;
+    setAnchorPoint({0.5f, 0.5f});
+    setPosition(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2);
+    setCascadeOpacityEnabled(true);
+    layOut(button);
+    // A dialog that pops in grows its buttons: the ring follows their size on screen.
+    scheduleUpdate();
+    runAction(RepeatForever::create(
+        Sequence::create(FadeTo::create(kPulse, kPulseLow), FadeTo::create(kPulse, 255))));
+    return true;
+}
+
+void FocusRing::update(float) {
+    if (Node* button = getParent()) {
+        const Size on = screenSize(button, box_.size);
+        if (std::fabs(on.width - laidOut_.width) > 0.5f || std::fabs(on.height - laidOut_.height) > 0.5f)
+            layOut(button);
+    }
+}
+
+void FocusRing::layOut(Node* button) {
+    const Size& own = box_.size;
     const Size on = screenSize(button, own);
-    if (on.width <= 0 || on.height <= 0 || own.width <= 0 || own.height <= 0) return false;
+    laidOut_ = on;
+    removeAllChildren();
+    if (on.width < 1 || on.height < 1) return;  // not drawn yet at this size
 
     // Drawn at the picture's own scale whatever the button's, so the line keeps its weight.
     const float pad = kInset + kClear;
     const float w = on.width + 2 * pad, h = on.height + 2 * pad;
     setContentSize({w, h});
-    setAnchorPoint({0.5f, 0.5f});
-    setPosition(box.origin.x + own.width / 2, box.origin.y + own.height / 2);
     setScaleX(own.width / on.width);
     setScaleY(own.height / on.height);
-    setCascadeOpacityEnabled(true);
 
     const float c = kCorner, mid = kImageSize - 2 * kCorner;
     const float innerW = std::max(0.0f, w - 2 * c), innerH = std::max(0.0f, h - 2 * c);
@@ -61,16 +81,13 @@ bool FocusRing::initFor(Node* button, const Rect& box) {
     for (const Piece& p : pieces) {
         if (p.sw <= 0 || p.sh <= 0) continue;
         auto s = Sprite::create(kImage, Rect{p.rx, p.ry, p.rw, p.rh});
-        if (!s) return false;
+        if (!s) return;
         s->setAnchorPoint({0, 0});
         s->setPosition(p.x, p.y);
         s->setScaleX(p.sw);
         s->setScaleY(p.sh);
         addChild(std::move(s));
     }
-    runAction(RepeatForever::create(
-        Sequence::create(FadeTo::create(kPulse, kPulseLow), FadeTo::create(kPulse, 255))));
-    return true;
 }
 
 void FocusRing::install() {

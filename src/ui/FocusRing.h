@@ -26,6 +26,12 @@ public:
     // ancestors' taken in).
     static engine::Size screenSize(const engine::Node* button, const engine::Size& size);
 
+    void update(float dt) override;
+
 private:
     bool initFor(engine::Node* button, const engine::Rect& box);
+    void layOut(engine::Node* button);
+
+    engine::Rect box_;
+    engine::Size laidOut_;  // the button's size on screen the pieces were laid out for
 };
