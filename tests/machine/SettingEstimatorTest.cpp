@@ -170,9 +170,9 @@ TEST_F(SettingEvidenceTest, NormalGamesAreTheGamesLessTheBonusGamesPlayed) {
 // Counts the normal games and bells of a played visit, as the data counter sees them.
 struct Watch : GameCycleListener {
     int64_t normal = 0, bells = 0;
-    void gamePlayed(std::string_view role, bool bonusGame) override {
-        normal += !bonusGame;
-        bells += roleOf(role) == Role::Bell;
+    void gamePlayed(GameResult game) override {
+        normal += !game.bonusGame;
+        bells += game.role == Role::Bell;
     }
 };
 

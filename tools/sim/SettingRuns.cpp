@@ -32,8 +32,8 @@ struct Watcher : machine::GameCycleListener {
     CalibrationVisit* visit = nullptr;
     bool checkNormalGames = false;
 
-    void gamePlayed(std::string_view role, bool bonusGame) override {
-        if (!bonusGame) {
+    void gamePlayed(machine::GameResult game) override {
+        if (!game.bonusGame) {
             const PlayingData& pd = *PlayingData::getIns();
             const int64_t big = pd.getBig(), reg = pd.getReg();
             if (grid && nextPoint < grid->size() && normal == (*grid)[nextPoint]) {
@@ -52,7 +52,7 @@ struct Watcher : machine::GameCycleListener {
             ++normal;
         }
         ++total;
-        if (machine::roleOf(role) == machine::Role::Bell) ++bells;
+        if (game.role == machine::Role::Bell) ++bells;
     }
 };
 
