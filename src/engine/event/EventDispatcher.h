@@ -19,8 +19,9 @@ namespace engine {
 
 class Node;
 
-// The buttons the keyboard presses: Esc (the back key) presses the front-most Back button,
-// as a phone's back button closes the screen on top; Enter presses the front-most Main one.
+// The buttons the keyboard presses: Esc (the back key, a pad's B) presses the front-most
+// Back button, as a phone's back button closes the screen on top; Enter (a pad's A) presses
+// the focused button, which starts on the screen's Main one (KeyFocus); the arrows move it.
 enum class KeyButton { Back, Main };
 
 // One line per screen: marks a node (a menu item, or a sprite with its own touch listener).
