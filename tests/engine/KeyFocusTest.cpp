@@ -35,7 +35,9 @@ protected:
         auto m = Menu::create();
         m->setPosition(0, 0);
         std::vector<MenuItem*> out;
-        for (auto& [name, at] : items) {
+        for (const auto& entry : items) {
+            const std::string name = entry.first;
+            const Vec2 at = entry.second;
             auto item = MenuItem::create([this, name](Node*) { log.push_back(name); });
             item->setContentSize({60, 40});
             item->setAnchorPoint({0.5f, 0.5f});
