@@ -171,18 +171,30 @@ std::string MissionPop::splitInTwo(const std::string& text) {
         i += n;
     }
     if (chars.size() < 2) return text;
+    auto charAt = [&](size_t k) {
+        const size_t end = k + 1 < chars.size() ? chars[k + 1].first : text.size();
+        return text.substr(chars[k].first, end - chars[k].first);
+    };
+    // Japanese line breaking: no line starts with a prolonged sound mark, a small kana or a
+    // closing mark, and none ends with an opening bracket.
+    static const std::string kNoStart = "ーァィゥェォャュョッぁぃぅぇぉゃゅょっ」』）、。！？!?)";
+    static const std::string kNoEnd = "「『（(";
+    auto breakable = [&](size_t k) {
+        return kNoStart.find(charAt(k)) == std::string::npos && kNoEnd.find(charAt(k - 1)) == std::string::npos;
+    };
     float total = 0;
     for (const auto& ch : chars) total += ch.second;
-    size_t best = 1;
+    size_t best = 0;
     float left = 0, bestLonger = total;
     for (size_t k = 1; k < chars.size(); ++k) {
         left += chars[k - 1].second;
         const float longer = std::max(left, total - left);
-        if (longer < bestLonger) {
+        if (breakable(k) && longer < bestLonger) {
             bestLonger = longer;
             best = k;
         }
     }
+    if (best == 0) best = chars.size() / 2;
     const size_t at = chars[best].first;
     return text.substr(0, at) + "\n" + text.substr(at);
 }

@@ -162,6 +162,21 @@ TEST_F(MissionScreensTest, ALongTitleFitsTheBandAndKeepsClearOfTheCharacter) {
     }
 }
 
+TEST(MissionPopLines, TwoLinesOfAboutOneWidthBrokenWhereJapaneseAllows) {
+    const struct {
+        const char* text;
+        const char* lines;
+    } cases[] = {
+        {"ボーナス中に中段チェリーを引く", "ボーナス中に中\n段チェリーを引く"},
+        // Never before the prolonged sound mark: "ボー" stays whole.
+        {"ログインボーナス15日達成", "ログインボー\nナス15日達成"},
+        // Nor after an opening bracket.
+        {"リール「1確」", "リール\n「1確」"},
+        {"ABCDEFGH", "ABCD\nEFGH"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MissionPop::splitInTwo(c.text), c.lines) << c.text;
+}
+
 TEST_F(MissionScreensTest, AnnouncesMissionsOneAtATimeThenLevers) {
     MissionAnnouncer::getIns()->setPresenter(&presenter);
     // A late first check clears 1..4 together; a lever unlocked meanwhile waits its turn.
