@@ -34,9 +34,9 @@ public:
     static constexpr float kNumberShiftY = 32;
     static constexpr float kTextShiftX = -40;
     // The widest a line of the text may be on screen: the text drifts right while the
-    // character still cheers beside it, and stays clear of it until it has faded. Longer
-    // texts break into two lines, and shrink when two are not enough.
-    static constexpr float kTextMaxWidth = 240;
+    // character still cheers beside it, and stays clear of it until it has half faded.
+    // Longer texts break into two lines, and shrink when two are not enough.
+    static constexpr float kTextMaxWidth = 300;
     static constexpr float kTextLineHeight = 52;  // at the label's size 48, drawn at 0.5
     static constexpr uint8_t kMissionTextOpacity = 178;
     static constexpr float kLifetime = 4.0f;  // the text's 2.5 s drift + 1.5 s wait

@@ -19,6 +19,7 @@ struct Clear {
 const Clear kClear[] = {
     {"Keihin.png", 0, 116, 160, 160, "the title's prize count below the medal; the results page's prize line"},
     {"Keihin.png", 0, 0, 160, 22, "the results page's 収支 line above its row of medals"},
+    {"Chara_Banzai.png", 0, 0, 14, 300, "the mission popup's text drifting up to the character's left"},
     {"Config_Btn_S_Base.png", 0, 0, 12, 168, "a speed button's left margin (the row is as wide as the panel)"},
     {"Config_Btn_S_Base.png", 156, 0, 168, 168, "a speed button's right margin"},
     {"Config__Btn_SS_Base.png", 0, 0, 3, 120, "a toggle's left margin (the god-eye toggle is 12 from the edge)"},
