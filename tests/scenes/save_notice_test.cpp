@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/node/Label.h"
+#include "ui/SaveNotice.h"
 #include "title_fixture.h"
 
 namespace {
@@ -39,7 +40,10 @@ TEST_F(SaveNoticeTest, FirstFailedSaveOfTheSessionAndSavingAgainAreShownOnce) {
     driver->advance(SplashScene::kShowTime + 0.8f);  // the title replaced the splash
     ASSERT_NE(title(), nullptr);
     EXPECT_TRUE(says("データを保存できませんでした")) << "carried over to the title";
-    driver->advance(4.0f);
+    // Cut short by the change of screen, it stays its whole time on the new one.
+    driver->advance(SaveNotice::kShowSeconds - 1.0f);
+    EXPECT_TRUE(says("データを保存できませんでした")) << "still up on the title";
+    driver->advance(1.5f);
     EXPECT_EQ(driver->find("SaveNotice"), nullptr);  // gone, and the game plays on
     driver->enterBackground();                        // fails again: not shown again
     driver->enterForeground();
@@ -69,9 +73,15 @@ TEST_F(SaveNoticeTest, UnreadableSaveIsToldAndLeftAsItIs) {
     driver->enterForeground();
     EXPECT_TRUE(fs::is_directory(history + "/inside"));
     EXPECT_FALSE(fs::exists(history + ".corrupt"));
-    driver->advance(5.0f);
-    EXPECT_FALSE(says("データを保存できませんでした"));  // the other stores saved fine
-    EXPECT_TRUE(testsupport::fileExists(file("File_Playing_Data.plist")));
+    // The save points that hold the history put nothing in place; the player was told
+    // once, and no failure notice follows each of them.
+    EXPECT_TRUE(says("読めるようになるまで、遊んだ内容は保存されません")) << noticeText();
+    driver->advance(SplashScene::kShowTime + SaveNotice::kShowSeconds + 1.0f);
+    driver->enterBackground();
+    driver->enterForeground();
+    driver->advance(0.1f);
+    EXPECT_EQ(driver->find("SaveNotice"), nullptr) << noticeText();
+    EXPECT_FALSE(testsupport::fileExists(file("File_Playing_Data.plist")));
 }
 
 }  // namespace

@@ -35,6 +35,13 @@ std::string defaultWritablePath() {
     return "./palmora-data";
 }
 
+std::string folderOf(const std::string& path) {
+    std::error_code ec;
+    fs::path a = fs::absolute(path, ec);
+    if (ec) a = path;
+    return a.lexically_normal().parent_path().string();
+}
+
 bool isRegularFile(const std::string& p) {
     struct stat st {};
     return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -87,13 +94,13 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 
 bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
 
-std::optional<std::string> FileUtils::readFile(const std::string& fullPath) const {
+std::optional<std::string> FileUtils::readFile(const std::string& fullPath, size_t maxBytes) const {
     // Only regular files: a directory or a pipe in a file's place reads as unreadable
     // rather than as empty or blocking.
     int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > maxBytes) {
         ::close(fd);
         return std::nullopt;
     }
@@ -109,6 +116,10 @@ std::optional<std::string> FileUtils::readFile(const std::string& fullPath) cons
             return std::nullopt;
         }
         out.append(buf, static_cast<size_t>(n));
+        if (out.size() > maxBytes) {  // grew while it was read
+            ::close(fd);
+            return std::nullopt;
+        }
     }
     ::close(fd);
     return out;
@@ -133,7 +144,18 @@ std::string FileUtils::resolveLinks(const std::string& path) const {
     return p;  // a loop of links: the rename then fails like any other write
 }
 
+bool FileUtils::mayChange(const std::string& fullPath) const {
+    if (files::savesOwned() || writablePath_.empty()) return true;
+    // Pictures made for sharing are no saves; everything else there belongs to the owner.
+    if (fs::path(fullPath).extension() == ".png") return true;
+    return folderOf(fullPath) != folderOf(writablePath_ + "x");
+}
+
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
+    if (!mayChange(fullPath)) {
+        errno = EPERM;
+        return false;
+    }
     // A linked file is replaced in its target's own folder, so the link keeps pointing at
     // the saved data.
     const std::string target = resolveLinks(fullPath);
@@ -166,6 +188,7 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
 }
 
 bool FileUtils::removeFile(const std::string& fullPath) const {
+    if (!mayChange(fullPath)) return false;
     if (files::inSet()) {
         files::stageRemove(fullPath);
         return true;
@@ -174,6 +197,7 @@ bool FileUtils::removeFile(const std::string& fullPath) const {
 }
 
 bool FileUtils::renameFile(const std::string& from, const std::string& to) const {
+    if (!mayChange(from) || !mayChange(to)) return false;
     return files::renamePath(from, to) == 0;
 }
 
