@@ -57,7 +57,8 @@ int check(const std::string& dir) {
     if (!datastore::openSaveFolder(engine::FileUtils::getInstance()->getWritablePath()))
         return std::printf("BAD the save folder is held by another process\n"), 1;
     for (const char* f : five) {
-        const std::string p = dir + "/" + f;
+        // Absolute: the name-based reader would look a relative path up among the resources.
+        const std::string p = fs::absolute(dir).string() + "/" + f;
         if (!fs::is_regular_file(p)) return std::printf("BAD %s is missing\n", f), 1;
         bool ok = false;
         engine::FileUtils::getInstance()->getValueMapFromFile(p, &ok);
