@@ -161,33 +161,36 @@ TEST_F(SaveFolderTest, JournalActsOnlyOnTheStoresOwnFiles) {
         const char* what;
         std::function<std::string()> journal;  // makes what it needs and returns the journal
     };
+    // Version 1 journals name absolute paths, which version 2 still reads.
+    auto v1 = [](const std::string& temp, const std::string& target) {
+        return "PALMORA-SAVE-SET 1\n" + std::string(temp.empty() ? "R" : "W") + "\t" + temp + "\t" + target + "\nEND\n";
+    };
     const Case cases[] = {
-        {"a rename over a file outside, by absolute paths",
+        {"a rename over a file outside",
          [&] {
              writeText(victim + ".tmp.1.1", "evil");
-             return "PALMORA-SAVE-SET 2\nW\t" + victim + ".tmp.1.1\t" + victim + "\nEND\n";
+             return v1(victim + ".tmp.1.1", victim);
          }},
         {"a rename over a file outside, by a path up and out",
          [&] {
              writeText(victim + ".tmp.1.1", "evil");
              return std::string("PALMORA-SAVE-SET 2\nW\t../out/victim.tmp.1.1\t../out/victim\nEND\n");
          }},
-        {"an old journal going up through the folder",
+        {"a rename going up through the folder",
          [&] {
              writeText(victim + ".tmp.1.1", "evil");
-             return "PALMORA-SAVE-SET 1\nW\t" + data + "../out/victim.tmp.1.1\t" + data + "../out/victim\nEND\n";
+             return v1(data + "../out/victim.tmp.1.1", data + "../out/victim");
          }},
-        {"a removal outside", [&] { return "PALMORA-SAVE-SET 2\nR\t\t" + victim + "\nEND\n"; }},
+        {"a removal outside", [&] { return v1("", data + "../out/victim"); }},
         {"a store's temporary that is a link to a file outside",
          [&] {
              fs::create_symlink(secret, data + "File_Playing_Data.plist.tmp.1.1");
-             return std::string(
-                 "PALMORA-SAVE-SET 2\nW\tFile_Playing_Data.plist.tmp.1.1\tFile_Playing_Data.plist\nEND\n");
+             return v1(data + "File_Playing_Data.plist.tmp.1.1", data + "File_Playing_Data.plist");
          }},
         {"a store's name given another file's temporary",
          [&] {
              writeText(data + "notes.txt.tmp.1.1", plist("<key>Settei</key><integer>6</integer>"));
-             return std::string("PALMORA-SAVE-SET 2\nW\tnotes.txt.tmp.1.1\tFile_Playing_Data.plist\nEND\n");
+             return v1(data + "notes.txt.tmp.1.1", data + "File_Playing_Data.plist");
          }},
     };
     for (const Case& c : cases) {
