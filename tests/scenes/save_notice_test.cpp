@@ -1,9 +1,15 @@
 // The game tells the player when saving goes wrong: the first failed save of the session,
 // saving working again, and a save file that cannot be read (which is then left alone).
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "engine/node/Label.h"
+#include "engine/files/SaveFolderLock.h"
 #include "ui/SaveNotice.h"
+#include "views/LoginView.h"
 #include "title_fixture.h"
 
 namespace {
@@ -82,6 +88,36 @@ TEST_F(SaveNoticeTest, UnreadableSaveIsToldAndLeftAsItIs) {
     driver->advance(0.1f);
     EXPECT_EQ(driver->find("SaveNotice"), nullptr) << noticeText();
     EXPECT_FALSE(testsupport::fileExists(file("File_Playing_Data.plist")));
+}
+
+TEST_F(SaveNoticeTest, SecondCopyIsToldItPlaysWithoutSaving) {
+    // Another copy of the game holds the folder (a lock taken through another open file).
+    const int other = ::open(file(engine::files::kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    loginDue = true;
+    launch();
+    driver->advance(0.1f);
+    EXPECT_TRUE(says("別のウィンドウで開かれています")) << noticeText();
+    EXPECT_TRUE(says("データは保存されません")) << noticeText();
+    bool logged = false;
+    for (const auto& l : logLines) logged |= l.find("already open") != std::string::npos;
+    EXPECT_TRUE(logged);
+
+    driver->advance(SplashScene::kShowTime + 0.1f);
+    ASSERT_NE(title(), nullptr);
+    EXPECT_TRUE(says("別のウィンドウで開かれています")) << "carried over to the title";
+    bool login = false;
+    for (const auto& c : title()->getChildren()) login |= dynamic_cast<LoginView*>(c) != nullptr;
+    EXPECT_FALSE(login) << "a login bonus this copy cannot book";
+    driver->advance(SaveNotice::kShowSeconds + 1.0f);
+    driver->enterBackground();  // its saves fail: that was said, it is not said again
+    driver->enterForeground();
+    driver->advance(0.1f);
+    EXPECT_EQ(driver->find("SaveNotice"), nullptr) << noticeText();
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_.path())) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{engine::files::kLockName});
+    ::close(other);
 }
 
 }  // namespace
