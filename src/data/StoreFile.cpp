@@ -56,7 +56,15 @@ const char* const kStoreFiles[] = {
 bool openSaveFolder(const std::string& dir) {
     if (recoveredDirs().count(dir)) return true;
     // Before anything is read: another copy's journal and temporaries are live.
-    engine::files::claimSaveFolder(dir);
+    long owner = 0;
+    if (engine::files::claimSaveFolder(dir, &owner) == engine::files::FolderClaim::HeldElsewhere) {
+        static std::set<std::string> told;
+        if (told.insert(dir).second) {
+            const std::string who = owner > 0 ? " (process " + std::to_string(owner) + ")" : std::string();
+            engine::log("the game is already open with the saves in '%s'%s: this copy plays without saving",
+                        dir.c_str(), who.c_str());
+        }
+    }
     if (!engine::files::savesOwned()) return false;
     recoveredDirs().insert(dir);
     auto* fu = engine::FileUtils::getInstance();

@@ -24,7 +24,8 @@ namespace {
 struct Held {
     dev_t dev;
     ino_t ino;
-    int fd;  // -1: held by another process (remembered so the answer stays the same)
+    int fd;     // -1: held by another process (remembered so the answer stays the same)
+    long owner; // that process, when it said
 };
 
 std::vector<Held>& held() {
@@ -39,7 +40,7 @@ std::string lockPath(const std::string& dir) {
 }
 
 // The process id the owner wrote into the lock file, for the message; 0 when unknown.
-long ownerPid(int fd) {
+long writtenPid(int fd) {
     char buf[32] = {};
     const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
     return n > 0 ? std::strtol(buf, nullptr, 10) : 0;
@@ -47,12 +48,14 @@ long ownerPid(int fd) {
 
 }  // namespace
 
-FolderClaim claimSaveFolder(const std::string& dir) {
+FolderClaim claimSaveFolder(const std::string& dir, long* ownerPid) {
 #ifdef __EMSCRIPTEN__
     // A browser's tabs share one store; the page decides who owns it (Web Locks).
     (void)dir;
+    if (ownerPid) *ownerPid = 0;
     return savesOwned() ? FolderClaim::Owned : FolderClaim::HeldElsewhere;
 #else
+    if (ownerPid) *ownerPid = 0;
     const std::string path = lockPath(dir);
     // Not through a link, and never blocking on a pipe someone put in its place.
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
@@ -67,6 +70,7 @@ FolderClaim claimSaveFolder(const std::string& dir) {
     for (const Held& h : held()) {
         if (h.dev == st.st_dev && h.ino == st.st_ino) {
             ::close(fd);
+            if (ownerPid) *ownerPid = h.owner;
             return h.fd >= 0 ? FolderClaim::Owned : FolderClaim::HeldElsewhere;
         }
     }
@@ -74,15 +78,11 @@ FolderClaim claimSaveFolder(const std::string& dir) {
     do r = ::flock(fd, LOCK_EX | LOCK_NB);
     while (r != 0 && errno == EINTR);
     if (r != 0 && errno == EWOULDBLOCK) {
-        const long pid = ownerPid(fd);
+        const long pid = writtenPid(fd);
         ::close(fd);
-        held().push_back({st.st_dev, st.st_ino, -1});
+        held().push_back({st.st_dev, st.st_ino, -1, pid});
         setSavesOwned(false, kFolderHeldText);
-        if (pid > 0)
-            log("the game is already open with the saves in '%s' (process %ld): this copy plays without saving",
-                dir.c_str(), pid);
-        else
-            log("the game is already open with the saves in '%s': this copy plays without saving", dir.c_str());
+        if (ownerPid) *ownerPid = pid;
         return FolderClaim::HeldElsewhere;
     }
     if (r != 0) {
@@ -93,7 +93,8 @@ FolderClaim claimSaveFolder(const std::string& dir) {
     }
     const std::string pid = std::to_string(::getpid()) + "\n";
     if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, pid.data(), pid.size(), 0);
-    held().push_back({st.st_dev, st.st_ino, fd});
+    held().push_back({st.st_dev, st.st_ino, fd, static_cast<long>(::getpid())});
+    if (ownerPid) *ownerPid = ::getpid();
     return FolderClaim::Owned;
 #endif
 }

@@ -20,8 +20,9 @@ enum class FolderClaim {
 };
 
 // Takes the folder for this process, once per folder; later calls answer from memory.
-// HeldElsewhere also calls setSavesOwned(false, kFolderHeldText) and says so in the log.
-FolderClaim claimSaveFolder(const std::string& dir);
+// HeldElsewhere also calls setSavesOwned(false, kFolderHeldText); the caller says so.
+// ownerPid: the process that holds it, when known (0 otherwise).
+FolderClaim claimSaveFolder(const std::string& dir, long* ownerPid = nullptr);
 
 // Lets go of every folder this process holds and owns its saves again: a test that plays
 // a restart inside one process.
