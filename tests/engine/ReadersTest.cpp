@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "engine/Log.h"
+#include "engine/audio/SilentAudioPlayer.h"
 #include "engine/audio/SoundHeader.h"
 #include "engine/files/Value.h"
 #include "engine/headless/NullGraphicsBackend.h"
@@ -121,6 +123,21 @@ TEST(ImageHeader, BothBackendsRefuseImagesLargerThanAnyOfTheGameBeforeDecoding) 
     const std::string sheet = std::string(res) + "/img/common/00_Common.png";
     EXPECT_NE(null.loadTexture(sheet), nullptr);
     EXPECT_NE(decoded.get(sheet), nullptr);
+}
+
+TEST(SoundHeader, HeadlessPlayerNamesADamagedSoundAsAMissingAsset) {
+    testsupport::TempDir dir;
+    testsupport::writeText(dir.file("broken.wav"), "RIFF....not a wave at all");
+    std::vector<std::string> missing;
+    engine::setLogSink([&](const std::string& line, bool isMissing) {
+        if (isMissing) missing.push_back(line);
+    });
+    engine::SilentAudioPlayer player;
+    player.play2d(dir.file("broken.wav"), false, 1.0f);
+    player.play2d(dir.file("broken.wav"), false, 1.0f);
+    engine::setLogSink({});
+    ASSERT_EQ(missing.size(), 1u);  // named once, and counted for --strict-assets
+    EXPECT_NE(missing[0].find("broken.wav"), std::string::npos) << missing[0];
 }
 
 }  // namespace

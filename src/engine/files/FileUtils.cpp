@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/Log.h"
@@ -144,6 +145,26 @@ std::string FileUtils::resolveLinks(const std::string& path) const {
     return p;  // a loop of links: the rename then fails like any other write
 }
 
+namespace {
+// Folders whose write failure was already said, with its cause: the same failure for the
+// next file there is not said again until a write there works.
+std::map<std::string, int>& toldFailures() {
+    static std::map<std::string, int> told;
+    return told;
+}
+}  // namespace
+
+void FileUtils::noteWriteFailureTold(const std::string& dir, int err) const {
+    toldFailures()[folderOf(withSlash(dir) + "x")] = err;
+}
+
+void FileUtils::logWriteFailure(const char* what, const std::string& target, int err) const {
+    auto [it, fresh] = toldFailures().try_emplace(folderOf(target), err);
+    if (!fresh && it->second == err) return;
+    it->second = err;
+    log("FileUtils: %s '%s': %s", what, target.c_str(), std::strerror(err));
+}
+
 bool FileUtils::mayChange(const std::string& fullPath) const {
     if (files::savesOwned() || writablePath_.empty()) return true;
     // Pictures made for sharing are no saves; everything else there belongs to the owner.
@@ -160,21 +181,25 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
     // the saved data.
     const std::string target = resolveLinks(fullPath);
     if (files::inSet()) {
-        if (files::stageWrite(data, target)) return true;
-        log("FileUtils: cannot write '%s': %s", target.c_str(), std::strerror(errno));
+        if (files::stageWrite(data, target)) {
+            toldFailures().erase(folderOf(target));
+            return true;
+        }
+        logWriteFailure("cannot write", target, errno);
         return false;
     }
     const std::string tmp = files::tempNameFor(target);
     if (!files::writeDurably(tmp, data)) {
-        log("FileUtils: cannot write '%s': %s", target.c_str(), std::strerror(errno));
+        logWriteFailure("cannot write", target, errno);
         return false;
     }
     if (files::renamePath(tmp, target) != 0) {
         const int err = errno;
-        log("FileUtils: saving '%s' failed: %s", target.c_str(), std::strerror(err));
+        logWriteFailure("saving failed for", target, err);
         files::unlinkPath(tmp);
         return false;
     }
+    toldFailures().erase(folderOf(target));
     // Make the rename itself durable.
     std::string dir = fs::path(target).parent_path().string();
     if (dir.empty()) dir = ".";

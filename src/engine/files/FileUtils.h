@@ -49,6 +49,9 @@ public:
     // False for a file in the writable directory while this copy does not own it
     // (engine/files/SaveSet.h): writes, renames and removals there are refused.
     bool mayChange(const std::string& fullPath) const;
+    // A failure to write in dir (errno err) that was already told to the player: the same
+    // failure for each file there is then not logged again, until a write there works.
+    void noteWriteFailureTold(const std::string& dir, int err) const;
 
     // XML property lists whose root is a dictionary. A missing or unreadable file reads
     // as an empty map (ok=false tells the two apart for callers that care).
@@ -57,6 +60,7 @@ public:
 
 private:
     FileUtils();
+    void logWriteFailure(const char* what, const std::string& target, int err) const;
     std::string resourceRoot_;
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
