@@ -8,6 +8,7 @@
 
 #include "engine/node/Label.h"
 #include "engine/files/SaveFolderLock.h"
+#include "engine/files/SaveSet.h"
 #include "ui/SaveNotice.h"
 #include "views/LoginView.h"
 #include "title_fixture.h"
@@ -118,6 +119,19 @@ TEST_F(SaveNoticeTest, SecondCopyIsToldItPlaysWithoutSaving) {
     for (const auto& e : fs::directory_iterator(dir_.path())) names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{engine::files::kLockName});
     ::close(other);
+}
+
+TEST_F(SaveNoticeTest, SavesTakenOverByAnotherCopyAndTakenBackAreEachTold) {
+    launchToTitle();
+    driver->advance(SaveNotice::kShowSeconds + 1.0f);
+    ASSERT_EQ(driver->find("SaveNotice"), nullptr);
+    engine::files::setSavesOwned(false, "別のタブがデータを使っています");
+    driver->advance(0.1f);
+    EXPECT_TRUE(says("別のタブがデータを使っています")) << noticeText();
+    driver->advance(SaveNotice::kShowSeconds + 1.0f);
+    engine::files::setSavesOwned(true);
+    driver->advance(0.1f);
+    EXPECT_TRUE(says("データを保存できるようになりました")) << noticeText();
 }
 
 }  // namespace
