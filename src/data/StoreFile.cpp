@@ -14,13 +14,17 @@ namespace datastore {
 
 namespace {
 
-enum class ReadResult { Missing, Unreadable, TooLarge, Read };
+enum class ReadResult { Missing, Unreadable, Special, TooLarge, Read };
 
 // Reads the file at exactly this path. The name-based readers of FileUtils resolve a relative
 // path against the resource search paths, which would miss a relative writable directory.
 ReadResult readText(const std::string& path, std::string& text) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return ec ? ReadResult::Unreadable : ReadResult::Missing;
+    // A pipe, socket or device is no save: never waited on, and kept aside like damage.
+    const auto type = std::filesystem::status(path, ec).type();
+    if (!ec && type != std::filesystem::file_type::regular && type != std::filesystem::file_type::directory)
+        return ReadResult::Special;
     const auto size = std::filesystem::file_size(path, ec);
     if (!ec && size > kMaxSaveBytes) return ReadResult::TooLarge;
     auto t = engine::FileUtils::getInstance()->readFile(path, kMaxSaveBytes);
@@ -114,11 +118,13 @@ bool StoreFile::probe(const char* probeKey) {
     if (s_memoryOnly) return false;
     const bool owned = openSaveFolder(dir);
     std::string text;
-    switch (readText(path_, text)) {
+    const ReadResult r = readText(path_, text);
+    switch (r) {
     case ReadResult::Missing: return false;
     case ReadResult::TooLarge:
+    case ReadResult::Special:
         if (!owned) return false;
-        engine::log("%s: the save file is far larger than any save", fileName_);
+        engine::log("%s: %s", fileName_, r == ReadResult::Special ? "not a plain file" : "far larger than any save");
         keepAside();
         return false;
     case ReadResult::Unreadable:

@@ -250,6 +250,7 @@ TEST_F(SaveFolderTest, PipesAndHugeFilesAreDamagedNotWaitedOnOrRead) {
                            std::string(200000, '\n'));
          },
          false},
+        {"a pipe for a save", [&] { ASSERT_EQ(::mkfifo(playing.c_str(), 0644), 0); }, true},
         {"a save padded far beyond any real one",
          [&] { writeText(playing, probe + std::string(datastore::kMaxSaveBytes, ' ')); }, true},
         {"a sparse save of 2 GB",
