@@ -42,6 +42,7 @@ struct OpenSet {
     int depth = 0;
     bool failed = false;
     bool told = false;  // the failure is already in the log
+    bool failingTold = false;  // sets have failed since the last one that landed, and it was said
     std::string dir;
     std::vector<Entry> entries;  // one per target, in first-staged order
 };
@@ -342,7 +343,10 @@ bool endSet() {
     }
     if (s.failed) {
         for (auto& e : entries) dropTemp(e);
-        if (!s.told) log("save set: a file could not be written; nothing of this save was put in place");
+        // Said once while saves keep failing (a full disk fails every save point the same way).
+        if (!s.told && !s.failingTold)
+            log("save set: a file could not be written; nothing of this save was put in place");
+        s.failingTold = true;
         return false;
     }
     if (entries.empty()) return true;
@@ -380,6 +384,7 @@ bool endSet() {
     }
     unlinkPath(journal);
     flushSaves();
+    if (placed) s.failingTold = false;
     return placed;
 }
 
