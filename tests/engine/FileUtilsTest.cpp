@@ -22,6 +22,7 @@
 #include "data/RootData.h"
 #include "data/TrickData.h"
 #include "support/FreshStores.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
@@ -123,10 +124,13 @@ TEST(StartChecks, MissingResourcesAreNamedAndAWorkingFolderPasses) {
         SCOPED_TRACE(root);
         const std::string problem = engine::files::resourcesProblem(root);
         EXPECT_EQ(!problem.empty(), bad) << problem;
-        if (bad) EXPECT_NE(problem.find("PALMORA_RESOURCES"), std::string::npos) << problem;
+        if (bad) {
+            EXPECT_NE(problem.find("PALMORA_RESOURCES"), std::string::npos) << problem;
+        }
     }
-    if (const char* res = std::getenv("PALMORA_RESOURCES"); res && *res)
+    if (const char* res = std::getenv("PALMORA_RESOURCES"); res && *res) {
         EXPECT_EQ(engine::files::resourcesProblem(res), "");
+    }
 }
 
 TEST(StartChecks, SaveFolderThatCannotBeMadeIsSaidOnceNotForEveryFile) {
@@ -144,6 +148,28 @@ TEST(StartChecks, SaveFolderThatCannotBeMadeIsSaidOnceNotForEveryFile) {
         EXPECT_FALSE(fu()->writeStringToFile("x", data + "/" + f));
     engine::setLogSink({});
     EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
+TEST(StartChecks, GameWithoutItsResourcesSaysSoAndFailsAndOneWithoutASaveFolderPlaysOn) {
+    TempDir dir;
+    const char* res = std::getenv("PALMORA_RESOURCES");
+    const std::string saved = res ? res : "";
+    ::setenv("PALMORA_RESOURCES", dir.file("no-resources").c_str(), 1);
+    const auto missing = testsupport::runPalmora(dir.path(), dir.file("data"), "tests/scenes/title.script",
+                                                 {"--seconds", "1"});
+    if (res) ::setenv("PALMORA_RESOURCES", saved.c_str(), 1);
+    else ::unsetenv("PALMORA_RESOURCES");
+    EXPECT_EQ(missing.exit, 1) << missing.log;
+    EXPECT_NE(missing.log.find("resources are missing"), std::string::npos) << missing.log;
+
+    testsupport::writeText(dir.file("blocker"), "x");
+    const auto unsaved = testsupport::runPalmora(dir.path(), dir.file("blocker/data"), "tests/scenes/title.script",
+                                                 {"--seconds", "2"});
+    EXPECT_EQ(unsaved.exit, 0) << unsaved.log;
+    size_t said = 0;
+    for (size_t at = 0; (at = unsaved.log.find("blocker/data", at)) != std::string::npos; ++at) ++said;
+    EXPECT_EQ(said, 1u) << unsaved.log;  // once, at start, not once for every file
+    EXPECT_NE(unsaved.log.find("nothing is saved"), std::string::npos) << unsaved.log;
 }
 
 // Sets (or unsets, for nullopt) environment variables for the life of the object.

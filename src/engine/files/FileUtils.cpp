@@ -160,7 +160,7 @@ void FileUtils::noteWriteFailureTold(const std::string& dir, int err) const {
 
 void FileUtils::logWriteFailure(const char* what, const std::string& target, int err) const {
     auto [it, fresh] = toldFailures().try_emplace(folderOf(target), err);
-    if (!fresh && it->second == err) return;
+    if (!fresh && (it->second == err || it->second == 0)) return;
     it->second = err;
     log("FileUtils: %s '%s': %s", what, target.c_str(), std::strerror(err));
 }

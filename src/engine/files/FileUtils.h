@@ -49,8 +49,8 @@ public:
     // False for a file in the writable directory while this copy does not own it
     // (engine/files/SaveSet.h): writes, renames and removals there are refused.
     bool mayChange(const std::string& fullPath) const;
-    // A failure to write in dir (errno err) that was already told to the player: the same
-    // failure for each file there is then not logged again, until a write there works.
+    // A failure to write in dir (errno err, 0 for any) that was already told to the player:
+    // the same failure for each file there is then not logged again, until a write works.
     void noteWriteFailureTold(const std::string& dir, int err) const;
 
     // XML property lists whose root is a dictionary. A missing or unreadable file reads

@@ -39,7 +39,8 @@ std::string saveFolderProblem(const std::string& dir) {
     int err = 0;
     std::string what;
     if (!isDirectory(dir)) {
-        err = ec ? ec.value() : ENOTDIR;
+        // Something that is no folder stands in the way: that is what every write will meet.
+        err = !ec || ec == std::errc::file_exists || ec == std::errc::not_a_directory ? ENOTDIR : ec.value();
         what = "cannot be created";
     } else if (::access(dir.c_str(), W_OK | X_OK) != 0) {
         err = errno;
@@ -47,7 +48,7 @@ std::string saveFolderProblem(const std::string& dir) {
     } else {
         return {};
     }
-    FileUtils::getInstance()->noteWriteFailureTold(dir, err);
+    FileUtils::getInstance()->noteWriteFailureTold(dir, 0);
     return "the save folder '" + dir + "' " + what + " (" + std::strerror(err) +
            "): the game plays, but nothing is saved; choose another with --data-dir";
 }
