@@ -20,6 +20,7 @@
 #include "data/PlayingData.h"
 #include "data/RootData.h"
 #include "data/SaveHealth.h"
+#include "engine/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/SaveFolderLock.h"
 #include "engine/files/SaveSet.h"
@@ -150,6 +151,22 @@ TEST_F(SaveFolderTest, RenameThatFailsInsideACommitFailsTheSavePoint) {
         }
     }
     EXPECT_TRUE(datastore::saveHealth().failing);
+    for (const auto& e : fs::directory_iterator(dir_.path()))
+        EXPECT_FALSE(engine::files::isTempName(e.path().filename().string())) << e.path();
+}
+
+TEST_F(SaveFolderTest, JournalThatCannotBeWrittenFailsTheSetAndIsSaid) {
+    // The journal's folder is gone (as good as a full disk for the journal alone).
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const std::string& line, bool) { lines.push_back(line); });
+    engine::files::beginSet(file("gone/"));
+    EXPECT_TRUE(engine::files::stageWrite("data", file("File_Vol.plist")));
+    EXPECT_FALSE(engine::files::endSet());
+    engine::setLogSink({});
+    bool said = false;
+    for (const auto& l : lines) said |= l.find("journal") != std::string::npos;
+    EXPECT_TRUE(said);
+    EXPECT_FALSE(fs::exists(file("File_Vol.plist")));
     for (const auto& e : fs::directory_iterator(dir_.path()))
         EXPECT_FALSE(engine::files::isTempName(e.path().filename().string())) << e.path();
 }
