@@ -102,6 +102,8 @@ public:
     void setScript(Script script);
     const Script& script() const { return script_; }
     bool scriptUses(ScriptStep::Kind kind) const;
+    // Every step of the script has run.
+    bool scriptFinished() const { return nextStep_ >= script_.steps.size(); }
     // Game time after which the run ends (< 0: none).
     void setTimeLimit(double seconds) { limit_ = seconds; }
     double timeLimit() const { return limit_; }
