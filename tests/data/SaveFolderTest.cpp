@@ -83,6 +83,9 @@ protected:
 };
 
 TEST_F(SaveFolderTest, SecondCopyPlaysWithoutTouchingTheOwnersFiles) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "a browser's tabs share the saves through the page's own lock";
+#endif
     // The owner mid-save: its file, its live temporary and journal, and a file it would
     // keep aside as damaged.
     const std::string playing = file("File_Playing_Data.plist");
@@ -114,6 +117,9 @@ TEST_F(SaveFolderTest, SecondCopyPlaysWithoutTouchingTheOwnersFiles) {
 }
 
 TEST_F(SaveFolderTest, SecondStartDuringASaveLeavesTheOwnersSetWhole) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "a browser starts no second process";
+#else
     HistoryData::getIns()->addAllGame(7);
     PlayingData::getIns()->setGame(21);
     std::string second;
@@ -134,6 +140,7 @@ TEST_F(SaveFolderTest, SecondStartDuringASaveLeavesTheOwnersSetWhole) {
     reload();
     EXPECT_EQ(HistoryData::getIns()->getAllGame(), 7);
     EXPECT_EQ(PlayingData::getIns()->getGame(), 21);
+#endif
 }
 
 TEST_F(SaveFolderTest, RenameThatFailsInsideACommitFailsTheSavePoint) {
@@ -258,7 +265,9 @@ TEST_F(SaveFolderTest, PipesAndHugeFilesAreDamagedNotWaitedOnOrRead) {
         bool keptAside;  // the store file is kept as .corrupt and starts afresh
     };
     const Case cases[] = {
+#if !defined(__EMSCRIPTEN__)  // no pipes in a browser's file system
         {"a pipe for a journal", [&] { ASSERT_EQ(::mkfifo(file(kJournalName).c_str(), 0644), 0); }, false},
+#endif
         {"a journal padded far beyond any real one",
          [&] {
              writeText(playing + ".tmp.1.1", probe);
@@ -267,7 +276,9 @@ TEST_F(SaveFolderTest, PipesAndHugeFilesAreDamagedNotWaitedOnOrRead) {
                            std::string(200000, '\n'));
          },
          false},
+#if !defined(__EMSCRIPTEN__)
         {"a pipe for a save", [&] { ASSERT_EQ(::mkfifo(playing.c_str(), 0644), 0); }, true},
+#endif
         {"a save padded far beyond any real one",
          [&] { writeText(playing, probe + std::string(datastore::kMaxSaveBytes, ' ')); }, true},
         {"a sparse save of 2 GB",

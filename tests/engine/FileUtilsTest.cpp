@@ -22,7 +22,9 @@
 #include "data/RootData.h"
 #include "data/TrickData.h"
 #include "support/FreshStores.h"
+#if !defined(__EMSCRIPTEN__)
 #include "support/ProgramRun.h"
+#endif
 
 namespace {
 
@@ -150,6 +152,7 @@ TEST(StartChecks, SaveFolderThatCannotBeMadeIsSaidOnceNotForEveryFile) {
     EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
+#if !defined(__EMSCRIPTEN__)  // runs the desktop program
 TEST(StartChecks, GameWithoutItsResourcesSaysSoAndFailsAndOneWithoutASaveFolderPlaysOn) {
     TempDir dir;
     const char* res = std::getenv("PALMORA_RESOURCES");
@@ -171,6 +174,7 @@ TEST(StartChecks, GameWithoutItsResourcesSaysSoAndFailsAndOneWithoutASaveFolderP
     EXPECT_EQ(said, 1u) << unsaved.log;  // once, at start, not once for every file
     EXPECT_NE(unsaved.log.find("nothing is saved"), std::string::npos) << unsaved.log;
 }
+#endif
 
 // Sets (or unsets, for nullopt) environment variables for the life of the object.
 class EnvGuard {

@@ -13,7 +13,9 @@
 #include "engine/files/Value.h"
 #include "engine/headless/NullGraphicsBackend.h"
 #include "engine/render/ImageHeader.h"
+#if !defined(__EMSCRIPTEN__)
 #include "engine/sdl/DecodedImages.h"
+#endif
 #include "support/FreshStores.h"
 
 namespace {
@@ -110,19 +112,25 @@ TEST(ImageHeader, BothBackendsRefuseImagesLargerThanAnyOfTheGameBeforeDecoding) 
     testsupport::writeText(dir.file("huge.png"), huge + std::string(64, '\0'));
 
     engine::NullGraphicsBackend null;
+#if !defined(__EMSCRIPTEN__)
     engine::sdl::DecodedImages decoded;
+#endif
     for (const char* name : {"wide.png", "huge.png"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(engine::imageFitsLimit(dir.file(name)));
         EXPECT_EQ(null.loadTexture(dir.file(name)), nullptr);
+#if !defined(__EMSCRIPTEN__)
         EXPECT_EQ(decoded.get(dir.file(name)), nullptr);
+#endif
     }
     // The largest sheet of the game still loads on both.
     const char* res = std::getenv("PALMORA_RESOURCES");
     if (!res || !*res) GTEST_SKIP() << "no game resources";
     const std::string sheet = std::string(res) + "/img/common/00_Common.png";
     EXPECT_NE(null.loadTexture(sheet), nullptr);
+#if !defined(__EMSCRIPTEN__)
     EXPECT_NE(decoded.get(sheet), nullptr);
+#endif
 }
 
 TEST(SoundHeader, HeadlessPlayerNamesADamagedSoundAsAMissingAsset) {
