@@ -21,6 +21,7 @@
 #include "engine/base/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/StartChecks.h"
 #include "engine/host/Host.h"
 #include "engine/sdl/GamepadKeys.h"
 #include "engine/sdl/SdlAudioPlayer.h"
@@ -384,9 +385,15 @@ int runApplication(const RunOptions& opt, const host::AppFactory& makeApp, const
     FileUtils* files = FileUtils::getInstance();
     if (!opt.dataDir.empty()) files->setWritablePath(opt.dataDir);
     const std::string resources = findResourceRoot();
-    if (!isDirectory(resources))
-        engine::log("palmora: no resources at '%s' (build them, or set PALMORA_RESOURCES)", resources.c_str());
+    if (const std::string problem = engine::files::resourcesProblem(resources); !problem.empty()) {
+        engine::log("palmora: %s", problem.c_str());
+        // Started from a menu there is no terminal to read it in.
+        if (!opt.headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Palmora", problem.c_str(), nullptr);
+        return 1;
+    }
     files->setResourceRoot(resources);
+    if (const std::string problem = engine::files::saveFolderProblem(files->getWritablePath()); !problem.empty())
+        engine::log("palmora: %s", problem.c_str());
 
     g_stop = 0;
     installQuitSignals();
