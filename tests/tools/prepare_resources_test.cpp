@@ -161,7 +161,7 @@ TEST(PrepareResources, RefusesATreeItCannotConvertAndSaysWhy) {
 // The browser build's first package, split from the game's own tree: every file in exactly
 // one of the two packages (the rest byte for byte at its index's range), and the desktop
 // build on the first package alone shows the splash and the title of a first visit, login
-// bonus included, with nothing missing.
+// bonus included, and the focus ring an arrow key brings, with nothing missing.
 TEST(PrepareResources, TheFirstPackageCarriesTheSplashAndTheTitleTheRestIsPackedWhole) {
     const fs::path exe = fs::path(PALMORA_TEST_BINARY_DIR) / "palmora";
     if (!fs::exists(exe)) GTEST_SKIP() << "palmora not built";
@@ -202,9 +202,10 @@ TEST(PrepareResources, TheFirstPackageCarriesTheSplashAndTheTitleTheRestIsPacked
     EXPECT_EQ(joined, all);
     EXPECT_LT(first.size(), all.size() / 4);
 
+    testsupport::writeText(dir.file("title.script"), "at 6 key RIGHT down\nat 6.1 key RIGHT up\nat 8 quit\n");
     const std::string run = "PALMORA_RESOURCES='" + dir.file("first") + "' '" + exe.string() +
-                            "' --headless --strict-assets --seconds 8 --data-dir '" + dir.file("data") + "' >'" +
-                            dir.file("run.txt") + "' 2>&1";
+                            "' --headless --strict-assets --script '" + dir.file("title.script") + "' --data-dir '" +
+                            dir.file("data") + "' >'" + dir.file("run.txt") + "' 2>&1";
     EXPECT_EQ(std::system(run.c_str()), 0) << testsupport::readText(dir.file("run.txt"));
 }
 
