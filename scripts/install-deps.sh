@@ -26,8 +26,8 @@ PACKAGES=(
   libasound2-dev desktop-file-utils appstream
 )
 
-# --- web build: resource conversion (lame, pngquant) and the browser test ----------------
-PACKAGES+=(lame pngquant chromium nodejs)
+# --- web build: resource conversion (lame, pngquant), font subsets (fonttools) and the browser test
+PACKAGES+=(lame pngquant chromium nodejs python3-fonttools)
 command -v npm >/dev/null || PACKAGES+=(npm)
 # The browser test's node modules (puppeteer-core drives the system's chromium and
 # downloads no browser), once the packages are in; on every successful exit.
