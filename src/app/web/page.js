@@ -78,10 +78,11 @@
 
   // --- holding the game: what the page needs it paused for -------------------------------
   // The first hold runs the game's background step (it saves); the last one let go resumes.
+  // Holds take effect once the title is up: the splash plays out under them.
   var holds = {};
   function hold(reason, on) {
     holds[reason] = !!on;
-    if (palmora.frames > 0 && window.Module && Module.holdGame) Module.holdGame(reason, on);
+    if (palmora.titleShownAt !== null && window.Module && Module.holdGame) Module.holdGame(reason, on);
   }
   function applyHolds() {
     Object.keys(holds).forEach(function (r) { if (holds[r]) Module.holdGame(r, true); });
@@ -432,11 +433,11 @@
     if (palmora.frames === 1) {
       loading.classList.add('done');
       setTimeout(function () { loading.hidden = true; }, 400);
-      applyHolds();
     }
     if (palmora.titleShownAt === null && Module._palmora_scene &&
         Module.UTF8ToString(Module._palmora_scene()) === 'title') {
       palmora.titleShownAt = performance.now();
+      applyHolds();
       if (Module.storageUnavailable) showStorageNotice();
       else if (palmora.savesOwned !== false) {
         checkPrivateWindow();
