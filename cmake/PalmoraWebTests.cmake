@@ -9,6 +9,8 @@ foreach(dir engine machine data)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   # Kills child processes mid-save: a browser has no processes to kill.
   list(FILTER srcs EXCLUDE REGEX "/SaveCrashTest\\.cpp$")
+  # The desktop backend's tests run the desktop program.
+  list(FILTER srcs EXCLUDE REGEX "/tests/engine/sdl/")
   set(t palmora_tests_${dir})
   add_executable(${t} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/TestEnv.cpp)
   target_compile_definitions(${t} PRIVATE
