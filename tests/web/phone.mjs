@@ -5,11 +5,12 @@
 //   node tests/web/phone.mjs build-web/site [FLOW,...]   (screen tabs context record transfer package)
 // Prints one line per case and closes with "N passed, N failed"; exits non-zero on a failure.
 // PHONE_SHOTS=DIR keeps the phone's pictures (title and play screen, sideways).
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  BLANK, MOUNT, PROFILES, enterPlay, holdLever, launch, newPage, readStore, setVisibility, state, startServer,
+  BLANK, MOUNT, PROFILES, desktopBinary, enterPlay, holdLever, launch, newPage, readStore, setVisibility, state, startServer,
   until, waitForTitle, waitGameSeconds,
 } from './lib.mjs';
 
@@ -367,6 +368,27 @@ async function transferFlow(base) {
           'the file does not hold the games played');
         fs.writeFileSync(file, text);
         return `${text.length} bytes, ${played.games} games`;
+      });
+      await check('the desktop build takes the browser\'s file (--import) and gives it back (--export)', async () => {
+        assert(played, 'nothing exported');
+        const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'palmora-desktop-saves-'));
+        try {
+          const run = (...args) => spawnSync(desktopBinary(), ['--data-dir', path.join(dir, 'data'), ...args],
+            { encoding: 'utf8', timeout: 60000 });
+          const imported = run('--import', file);
+          assert(imported.status === 0, `--import: ${imported.stderr}`);
+          const games = storedGames(fs.readFileSync(path.join(dir, 'data', 'File_Playing_Data.plist'), 'utf8'));
+          assert(games === gamesOf(played), `the desktop holds ${games} games, the browser played ${played.games}`);
+          const back = path.join(dir, 'back.palmora');
+          const exported = run('--export', back);
+          assert(exported.status === 0, `--export: ${exported.stderr}`);
+          // The same stores byte for byte (the header names the version that wrote it).
+          const stores = (t) => t.slice(t.indexOf('\nfile '), t.lastIndexOf('\nend '));
+          assert(stores(fs.readFileSync(back, 'utf8')) === stores(fs.readFileSync(file, 'utf8')), 'the stores changed on the way');
+          return `${games} games on the desktop`;
+        } finally {
+          fs.rmSync(dir, { recursive: true, force: true });
+        }
       });
     } finally {
       await close();
