@@ -182,15 +182,18 @@ async function tabsFlow(base) {
       await waitForTitle(a);
       await enterPlay(a);
       const played = await playGames(a, 6);
+      // A tab in front hides the other, as on a phone.
       const b = await open(browser, base);
       await waitForTitle(b);  // the second tab shows the title, then waits there
       const bState = await until('the second tab to say so', async () => b.evaluate(() =>
         window.palmora.savesOwned === false && !document.getElementById('message').hidden
           ? document.getElementById('message-text').textContent : null), { timeout: 10000, every: 200 });
       assert(/別のタブ/.test(bState), `second tab says "${bState}"`);
+      await a.bringToFront();
       const more = await playGames(a, 4);  // the owner plays on
       assert(more > played, 'the first tab stopped playing');
       // Take over: the first tab saves, lets go and says so; the second starts from its saves.
+      await b.bringToFront();
       const reloaded = b.waitForNavigation({ waitUntil: 'domcontentloaded', timeout: 30000 });
       await b.evaluate(() => document.querySelector('#message-actions button').click());
       await reloaded;
