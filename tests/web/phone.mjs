@@ -2,11 +2,12 @@
 // screen, the phone turned sideways, two tabs of one visit, a lost drawing context, a bad
 // record in the browser store, a cut data package, and the saves carried to another browser
 // as a file.
-//   node tests/web/phone.mjs build-web/site [FLOW,...]   (screen tabs context record transfer package)
+//   node tests/web/phone.mjs build-web/site [FLOW,...]   (screen tabs context record transfer package offline)
 // Prints one line per case and closes with "N passed, N failed"; exits non-zero on a failure.
 // PHONE_SHOTS=DIR keeps the phone's pictures (title and play screen, sideways).
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import {
@@ -19,6 +20,9 @@ const shots = process.env.PHONE_SHOTS || '';
 const SEED = 3;
 const results = [];
 const PLAYING = `${MOUNT}/File_Playing_Data.plist`;
+// The phone's screen and touch at one pixel per CSS pixel: where the pixels do not matter,
+// nine times less to draw in software.
+const LIGHT = { ...PROFILES.phone, deviceScaleFactor: 1 };
 
 async function check(name, fn) {
   const t0 = Date.now();
@@ -43,7 +47,7 @@ const storedGames = (plist) => {
   return m ? Number(m[1]) : null;
 };
 
-async function open(browser, base, profile = PROFILES.phone, query = `?seed=${SEED}`) {
+async function open(browser, base, profile = LIGHT, query = `?seed=${SEED}`) {
   const page = await newPage(browser, profile);
   await page.goto(`${base}/${query}`, { waitUntil: 'domcontentloaded', timeout: 60000 });
   return page;
@@ -104,7 +108,7 @@ async function keepShot(page, name) {
 async function screenFlow(base) {
   const { browser, close } = await launch();
   try {
-    const page = await open(browser, base);
+    const page = await open(browser, base, PROFILES.phone);
     await check('a 390x844 phone shows the game 390x693, the narrowest layout whole', async () => {
       await waitForTitle(page);
       await waitGameSeconds(page, 3.2);  // the title's login bonus is up by then
@@ -432,6 +436,47 @@ async function transferFlow(base) {
   }
 }
 
+// A first visit through a server that counts what is asked of it: the program and the data
+// package come once (the page's checked copies go into the offline cache, so the service
+// worker does not fetch them again), and the game then starts offline.
+async function offlineFlow(base) {
+  const counts = {};
+  const proxy = http.createServer((req, res) => {
+    const p = new URL(req.url, 'http://x').pathname;
+    counts[p] = (counts[p] || 0) + 1;
+    const up = http.request(`${base}${req.url}`, { method: req.method, headers: req.headers }, (r) => {
+      res.writeHead(r.statusCode, r.headers);
+      r.pipe(res);
+    });
+    up.on('error', () => res.writeHead(502).end());
+    req.pipe(up);
+  });
+  await new Promise((r) => proxy.listen(0, '127.0.0.1', r));
+  const url = `http://127.0.0.1:${proxy.address().port}`;
+  const { browser, close } = await launch();
+  try {
+    await check('a first visit fetches the program and the data once, and the next one plays offline', async () => {
+      const page = await open(browser, url);
+      await waitForTitle(page);
+      await until('the offline cache', async () => page.evaluate(async () => {
+        const reg = await navigator.serviceWorker.getRegistration();
+        return !!(reg && reg.active && navigator.serviceWorker.controller !== undefined &&
+                  (await caches.keys()).length && reg.active.state === 'activated');
+      }), { timeout: 30000, every: 250 });
+      const once = ['/palmora.data', '/palmora.wasm'].map((f) => `${f} ${counts[f] || 0}`);
+      assert(counts['/palmora.data'] === 1 && counts['/palmora.wasm'] === 1, `fetched: ${once.join(', ')}`);
+      await page.setOfflineMode(true);
+      await page.reload({ waitUntil: 'domcontentloaded' });
+      await waitForTitle(page);
+      assert(page.errors.length === 0, `page errors: ${page.errors.join(' | ')}`);
+      return once.join(', ');
+    });
+  } finally {
+    await close();
+    await new Promise((r) => { proxy.closeAllConnections?.(); proxy.close(r); });
+  }
+}
+
 async function main() {
   if (!fs.existsSync(path.join(site, 'index.html'))) {
     console.log(`FAIL the site: ${site}/index.html not found (make web)`);
@@ -440,7 +485,7 @@ async function main() {
   }
   const server = await startServer(site);
   const flows = { screen: screenFlow, tabs: tabsFlow, context: contextFlow, record: badRecordFlow,
-    transfer: transferFlow, package: cutPackageFlow };
+    transfer: transferFlow, package: cutPackageFlow, offline: offlineFlow };
   const only = process.argv[3] ? process.argv[3].split(',') : Object.keys(flows);
   try {
     for (const name of only) await flows[name](server.url);
