@@ -8,8 +8,8 @@
 
 #include "app/DemoApp.h"
 #include "data/SaveTransfer.h"
+#include "data/StoreFile.h"
 #include "engine/files/FileUtils.h"
-#include "engine/files/SaveSet.h"
 #include "engine/Log.h"
 #include "engine/sdl/SdlRunner.h"
 #include "platform/NativeBridge.h"
@@ -49,7 +49,9 @@ int transferSaves(std::vector<std::string>& args) {
     auto* files = engine::FileUtils::getInstance();
     if (!options.dataDir.empty()) files->setWritablePath(options.dataDir);
     const std::string dir = files->getWritablePath();
-    engine::files::recover(dir);  // a save cut short by a crash is finished or dropped first
+    // The folder taken as the game takes it (a running copy keeps it; an import is then
+    // refused), and a save cut short by a crash finished or dropped first.
+    datastore::openSaveFolder(dir);
     const std::string version = NativeBridge::getVersionName();
     if (mode == "--export") {
         if (datastore::readStoreFiles(dir).empty()) {

@@ -136,7 +136,12 @@ async function screenFlow(base) {
         return { top: r.top, bottom: r.bottom, shown: r.width > 0 };
       });
       assert(tools.shown && tools.top >= bottom && tools.bottom <= 844, `save tools not in the band below (${JSON.stringify(tools)})`);
-      return `box ${box.w}x${box.h} at y ${box.y}, canvas ${box.pw}x${box.ph}`;
+      // The engine's lines are information, and the renderer is the one the browser names.
+      const renderer = page.logs.find((l) => /renderer: WebGL 2/.test(l)) || '';
+      assert(renderer.startsWith('info: ') && !/\(WebKit WebGL\)/.test(renderer), `renderer line: "${renderer}"`);
+      const warned = page.logs.filter((l) => l.startsWith('warn') && /palmora|renderer|to the background/.test(l));
+      assert(warned.length === 0, `engine lines as warnings: ${warned.join(' | ')}`);
+      return `box ${box.w}x${box.h} at y ${box.y}, canvas ${box.pw}x${box.ph}; ${renderer.slice(6, 80)}`;
     });
 
     await check('a 9:16 phone is filled edge to edge', async () => {
