@@ -1,18 +1,22 @@
-// The web build in Debian's headless Chromium, driven as a player would drive it.
+// The web build in Debian's Chromium, Firefox and WebKit, driven as a player would drive it.
 //   node tests/web/run.mjs build-web/site
 // Prints one line per case and closes with "N passed, N failed"; exits non-zero on a failure.
-// WEBTEST_SHOTS=DIR keeps the two play-screen frames the probes compare.
+// WEBTEST_ENGINES=chromium,firefox,webkit picks the engines (all three unless set);
+// WEBTEST_SHOTS=DIR keeps the play-screen frames the probes compare.
 import fs from 'node:fs';
 import path from 'node:path';
+import { ENGINES, stopDesktopEnv } from './engines.mjs';
 import {
   BLANK, MOUNT, POINTS, PROFILES, STORES, bonusWon, desktopPlayScript, enterPlay, holdLever, launch, lineUp,
-  newPage, probeImages, readStore, runDesktop, setVisibility, state, startServer, tap, until, waitForTitle,
-  waitGameSeconds, writeStoreFile,
+  newPage, pageErrors, probeImages, readStore, runDesktop, setVisibility, state, startServer, tap, until,
+  waitForTitle, waitGameSeconds, writeStoreFile,
 } from './lib.mjs';
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
 const SEED = 3;
 const results = [];
+const engines = (process.env.WEBTEST_ENGINES || 'chromium,firefox,webkit').split(',').map((e) => e.trim())
+  .filter(Boolean);
 
 async function check(name, fn) {
   const t0 = Date.now();
@@ -20,10 +24,29 @@ async function check(name, fn) {
     const note = await fn();
     results.push(true);
     console.log(`ok   ${name}${note ? ` (${note})` : ''} [${((Date.now() - t0) / 1000).toFixed(1)} s]`);
+    return true;
   } catch (e) {
     results.push(false);
     console.log(`FAIL ${name}: ${e && e.message ? e.message : e}`);
+    return false;
   }
+}
+
+// Checks that build on each other: after a failure the later ones are skipped (and said
+// so) rather than each waiting out its own timeout. `alone` marks a check nothing after
+// it needs.
+function chain(prefix) {
+  let broken = null;
+  return async (name, fn, { alone = false } = {}) => {
+    const full = `${prefix}: ${name}`;
+    if (broken) {
+      console.log(`skip ${full} (after: ${broken})`);
+      return false;
+    }
+    const ok = await check(full, fn);
+    if (!ok && !alone) broken = name;
+    return ok;
+  };
 }
 
 function assert(cond, msg) {
@@ -76,34 +99,66 @@ async function main() {
     results.push(false);
     return;
   }
+  const unknown = engines.filter((e) => !ENGINES[e]);
+  if (unknown.length || !engines.length) {
+    console.log(`FAIL WEBTEST_ENGINES: ${unknown.join(', ') || 'none'} (known: ${Object.keys(ENGINES).join(', ')})`);
+    results.push(false);
+    return;
+  }
   const server = await startServer(site);
   const base = server.url;
   try {
-    await mainFlow(base);
-    await phoneFlow(base);
-    await damagedSaveFlow(base);
-    await missingDataFlow(base, server);
+    for (const engine of engines) await mainFlow(engine, base, server);
+    if (engines.includes('chromium')) {
+      await phoneFlow(base);
+      await damagedSaveFlow(base);
+      await missingDataFlow(base, server);
+    }
   } finally {
     await server.close();
+    await stopDesktopEnv();
   }
 }
 
-async function mainFlow(base) {
-  const { browser, close } = await launch();
+// The desktop build's play screen, made once for every engine's probes.
+let desktopFrame = null;
+function desktopPlayFrame() {
+  if (!desktopFrame) {
+    const run = runDesktop(desktopPlayScript(['at 10 shot play.png', 'at 10.2 quit']), { seed: SEED });
+    desktopFrame = fs.readFileSync(path.join(run.dir, 'play.png')).toString('base64');
+    fs.rmSync(run.dir, { recursive: true, force: true });
+  }
+  return desktopFrame;
+}
+
+async function noErrors(page) {
+  const errs = await pageErrors(page);
+  assert(errs.length === 0, `page errors: ${errs.join(' | ')}`);
+}
+
+// The same visit in each engine: title, sound, START and the selection, the play screen
+// against the desktop build's, the lever, the stores, an offline reload that resumes, and
+// a seeded bonus lined up.
+async function mainFlow(engine, base, server) {
+  const check = chain(engine);
+  let browser = null;
+  let page = null;
+  const t0 = Date.now();
   try {
-    const page = await newPage(browser, PROFILES.desktop);
     let playShot = null;
     let before = null;
-    await check('the page loads with its canvas, loading screen and error box', async () => {
+    await check('the browser starts and the page loads with its canvas, loading screen and error box', async () => {
+      browser = await ENGINES[engine]();
+      page = await browser.newPage(PROFILES.desktop);
       const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
       for (const id of ['game', 'loading', 'error']) assert(new RegExp(`id=["']${id}["']`).test(html), `index.html has no #${id}`);
       await gotoGame(page, base);
-      await page.waitForSelector('#game', { timeout: 30000 });
-      await page.waitForFunction(() => !!window.palmora, { timeout: 60000 });
+      await until('#game and window.palmora', () => page.evaluate(() => !!document.getElementById('game') && !!window.palmora),
+        { timeout: 60000, every: 100 });
     });
     await check('the title shows', async () => {
       const t = await waitForTitle(page);
-      assert(page.errors.length === 0, `page errors: ${page.errors.join(' | ')}`);
+      await noErrors(page);
       return `first title frame ${Math.round(t)} ms after load`;
     });
     await check('sound starts with the first tap and the title music loops at its loop points', async () => {
@@ -133,7 +188,7 @@ async function mainFlow(base) {
       const later = await audio();
       assert(later.time > a.time, 'the audio clock stands');
       return `before the tap: ${first.state}; then ${key.replace(/.*\//, '')} over ${music.loopStart.toFixed(3)}..${music.loopEnd.toFixed(3)} s`;
-    });
+    }, { alone: true });
     await check('the music decodes in this browser and loops seamlessly at its loop points', async () => {
       const res = await page.evaluate(async () => {
         const FS = window.Module.FS;
@@ -167,7 +222,7 @@ async function mainFlow(base) {
       assert(bad.length === 0, bad.map((r) => `${r.file}: seam difference ${(r.ratio * 100).toFixed(1)}% of the level ` +
         `(${(r.neighbour * 100).toFixed(1)}% a sample off), loop end ${r.s1} of ${r.length}`).join('; '));
       return res.map((r) => `${r.file.replace(/.*\//, '')} ${(r.ratio * 100).toFixed(1)}%`).join(', ');
-    });
+    }, { alone: true });
     await check('START and the setting selection lead to the play screen (touch)', async () => {
       await enterPlay(page);
       const s = await state(page);
@@ -178,12 +233,10 @@ async function mainFlow(base) {
     });
     await check('the play screen draws what the desktop build draws', async () => {
       assert(playShot, 'no play screen frame from the browser');
-      const run = runDesktop(desktopPlayScript(['at 10 shot play.png', 'at 10.2 quit']), { seed: SEED });
-      const desk = fs.readFileSync(path.join(run.dir, 'play.png')).toString('base64');
-      fs.rmSync(run.dir, { recursive: true, force: true });
+      const desk = desktopPlayFrame();
       if (process.env.WEBTEST_SHOTS) {
         fs.mkdirSync(process.env.WEBTEST_SHOTS, { recursive: true });
-        fs.writeFileSync(path.join(process.env.WEBTEST_SHOTS, 'play-web.png'), Buffer.from(playShot, 'base64'));
+        fs.writeFileSync(path.join(process.env.WEBTEST_SHOTS, `play-${engine}.png`), Buffer.from(playShot, 'base64'));
         fs.writeFileSync(path.join(process.env.WEBTEST_SHOTS, 'play-desktop.png'), Buffer.from(desk, 'base64'));
       }
       const [web, nat] = await probeImages(browser, [playShot, desk], PROBES.map((p) => p.box));
@@ -197,7 +250,7 @@ async function mainFlow(base) {
       });
       assert(bad.length === 0, bad.join('; '));
       return `${PROBES.length} probes`;
-    });
+    }, { alone: true });
     await check('holding the lever by touch plays games', async () => {
       const g0 = gamesOf(await state(page));
       await holdLever(page, 'the game count to rise', (x) => gamesOf(x) >= g0 + 5);
@@ -219,19 +272,38 @@ async function mainFlow(base) {
         `File_Playing_Data.plist does not hold the ${before.games} games played`);
       return Object.keys(st).filter((k) => k.endsWith('.plist')).map((k) => k.slice(MOUNT.length + 1)).join(', ');
     });
-    await check('a reload resumes the visit with its counts (mouse)', async () => {
+    await check('the offline cache holds the site and serves the page', async () => {
+      const sw = await until('the service worker to control the page', () => page.evaluate(async () => {
+        const c = navigator.serviceWorker && navigator.serviceWorker.controller;
+        if (!c || c.state !== 'activated') return null;
+        const keys = (await caches.keys()).filter((k) => k.startsWith('palmora-'));
+        const cached = keys.length === 1 ? (await (await caches.open(keys[0])).keys()).map((r) => new URL(r.url).pathname) : [];
+        return cached.includes('/palmora.data') && cached.includes('/palmora.wasm') ? { cache: keys[0], files: cached.length } : null;
+      }), { timeout: 30000, every: 250 });
+      return `${sw.cache}, ${sw.files} files`;
+    });
+    // With the cache serving every file, an online reload would load nothing more than
+    // this one does.
+    await check('offline, a reload resumes the visit with its counts and plays (mouse)', async () => {
       assert(before, 'no state from before the reload');
-      await page.reload({ waitUntil: 'domcontentloaded' });
-      await waitForTitle(page);
-      page.pointer = 'mouse';
-      await enterPlay(page);
-      const s = await state(page);
-      assert(gamesOf(s) === gamesOf(before), `games ${s.games} after the reload, ${before.games} before`);
-      assert(Number(s.big) === Number(before.big) && Number(s.reg) === Number(before.reg),
-        `BIG/REG ${s.big}/${s.reg} after the reload, ${before.big}/${before.reg} before`);
-      await holdLever(page, 'the game count to rise by the mouse', (x) => gamesOf(x) >= gamesOf(s) + 3);
-      page.pointer = 'touch';
-      return `${s.games} games, BIG ${s.big}, REG ${s.reg}`;
+      const refused0 = server.refused;
+      server.setOffline(true);
+      try {
+        await page.reload({ waitUntil: 'domcontentloaded' });
+        await waitForTitle(page);
+        page.pointer = 'mouse';
+        await enterPlay(page);
+        const s = await state(page);
+        assert(gamesOf(s) === gamesOf(before), `games ${s.games} after the reload, ${before.games} before`);
+        assert(Number(s.big) === Number(before.big) && Number(s.reg) === Number(before.reg),
+          `BIG/REG ${s.big}/${s.reg} after the reload, ${before.big}/${before.reg} before`);
+        await holdLever(page, 'the game count to rise by the mouse', (x) => gamesOf(x) >= gamesOf(s) + 3);
+        await noErrors(page);
+        return `${s.games} games, BIG ${s.big}, REG ${s.reg}; ${server.refused - refused0} requests refused`;
+      } finally {
+        server.setOffline(false);
+        page.pointer = 'touch';
+      }
     });
     await check(`a seeded run wins a bonus and the three stops line it up (seed ${SEED})`, async () => {
       let s = await state(page);
@@ -245,7 +317,8 @@ async function mainFlow(base) {
       return `bonus at game ${wonAt}, then ${after.bonusState}, BIG ${after.big}, REG ${after.reg}`;
     });
   } finally {
-    await close();
+    if (browser) await browser.close();
+    console.log(`     ${engine}: ${((Date.now() - t0) / 1000).toFixed(1)} s`);
   }
 }
 

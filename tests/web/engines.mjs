@@ -1,0 +1,104 @@
+// The three browser engines from Debian's packages, each opened with a fresh profile as an
+// object with newPage(profile) and close(). Chromium and Firefox go through puppeteer
+// (CDP and WebDriver BiDi), WebKit through WebKitWebDriver; their pages answer the same
+// calls (see webdriver.mjs).
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+import { startPulse, startXvfb } from './display.mjs';
+import { launch, newPage } from './lib.mjs';
+import { Session, startDriver } from './webdriver.mjs';
+
+const FIREFOX = process.env.FIREFOX || '/usr/lib/firefox-esr/firefox-esr';
+const MINIBROWSER = process.env.MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+const WEBKITDRIVER = process.env.WEBKITDRIVER || '/usr/bin/WebKitWebDriver';
+
+function need(file, pkg) {
+  try {
+    fs.accessSync(file, fs.constants.X_OK);
+  } catch {
+    throw new Error(`${file} not found: Debian's ${pkg} (scripts/install-deps.sh installs it)`);
+  }
+}
+
+// One X display and one sound server for every engine that needs them, made on first use.
+let desk = null;
+async function desktopEnv() {
+  if (!desk) {
+    desk = (async () => {
+      const x = await startXvfb();
+      let pulse;
+      try {
+        pulse = await startPulse();
+      } catch (e) {
+        await x.stop();
+        throw e;
+      }
+      return { env: { ...process.env, DISPLAY: x.display, ...pulse.env }, stop: async () => { await pulse.stop(); await x.stop(); } };
+    })();
+    desk.catch(() => { desk = null; });
+  }
+  return (await desk).env;
+}
+export async function stopDesktopEnv() {
+  if (!desk) return;
+  const d = await desk.catch(() => null);
+  desk = null;
+  if (d) await d.stop();
+}
+
+function puppeteerEngine(browser, close) {
+  return {
+    newPage: (profile) => newPage(browser, profile),
+    close,
+  };
+}
+
+export const ENGINES = {
+  async chromium() {
+    const { browser, close } = await launch();
+    return puppeteerEngine(browser, close);
+  },
+
+  // Headless Firefox has no WebGL here, so it gets a window on the private display.
+  async firefox() {
+    need(FIREFOX, 'firefox-esr');
+    const env = await desktopEnv();
+    const browser = await puppeteer.launch({
+      browser: 'firefox', executablePath: FIREFOX, headless: false, env, protocolTimeout: 600000,
+    });
+    return puppeteerEngine(browser, () => browser.close().catch(() => {}));
+  },
+
+  async webkit() {
+    need(WEBKITDRIVER, 'webkit2gtk-driver');
+    need(MINIBROWSER, 'libwebkit2gtk-4.1-0');
+    const env = await desktopEnv();
+    // WebKit keeps its store and caches under XDG_DATA_HOME and XDG_CACHE_HOME: a fresh pair.
+    const home = fs.mkdtempSync(path.join(os.tmpdir(), 'palmora-webkit-'));
+    const driver = await startDriver(WEBKITDRIVER, {
+      ...env, XDG_DATA_HOME: path.join(home, 'data'), XDG_CACHE_HOME: path.join(home, 'cache'),
+      XDG_CONFIG_HOME: path.join(home, 'config'),
+    });
+    let session;
+    try {
+      session = await Session.open(driver.base, {
+        browserName: 'MiniBrowser',
+        'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] },
+      });
+    } catch (e) {
+      await driver.stop();
+      fs.rmSync(home, { recursive: true, force: true });
+      throw e;
+    }
+    return {
+      newPage: (profile) => session.newPage(profile),
+      close: async () => {
+        await session.close();
+        await driver.stop();
+        fs.rmSync(home, { recursive: true, force: true });
+      },
+    };
+  },
+};
