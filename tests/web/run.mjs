@@ -184,10 +184,11 @@ async function mainFlow(engine, base, server) {
       assert(key, `the music ${music.path} has no entry in sound/loops.json`);
       assert(Math.abs(music.loopStart - loops[key].loopStart) < 1e-3 && Math.abs(music.loopEnd - loops[key].loopEnd) < 1e-3,
         `${key} loops over ${music.loopStart}..${music.loopEnd}, not ${loops[key].loopStart}..${loops[key].loopEnd}`);
-      await waitGameSeconds(page, 0.5);
-      const later = await audio();
-      assert(later.time > a.time, 'the audio clock stands');
-      return `before the tap: ${first.state}; then ${key.replace(/.*\//, '')} over ${music.loopStart.toFixed(3)}..${music.loopEnd.toFixed(3)} s`;
+      // WebKit's sound output may take a moment to start after the context says it runs.
+      const t0 = Date.now();
+      await until('the audio clock to move', async () => (await audio()).time > a.time + 0.1, { timeout: 5000, every: 100 });
+      return `before the tap: ${first.state}; then ${key.replace(/.*\//, '')} over ${music.loopStart.toFixed(3)}..` +
+        `${music.loopEnd.toFixed(3)} s; the clock moved within ${Date.now() - t0} ms`;
     }, { alone: true });
     await check('the music decodes in this browser and loops seamlessly at its loop points', async () => {
       const res = await page.evaluate(async () => {
