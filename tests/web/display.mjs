@@ -8,6 +8,34 @@ import path from 'node:path';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// Each helper runs in a process group of its own (a driver's browser with it), ended with
+// the test however the test ends: a signal, an exception or process.exit.
+const live = new Set();
+function endGroup(child, sig) {
+  try { process.kill(-child.pid, sig); } catch { /* gone */ }
+}
+process.on('exit', () => { for (const c of live) endGroup(c, 'SIGKILL'); });
+for (const [sig, n] of [['SIGINT', 2], ['SIGTERM', 15], ['SIGHUP', 1]]) {
+  process.once(sig, () => process.exit(128 + n));
+}
+
+export function spawnOwned(exe, args, options) {
+  const child = spawn(exe, args, { ...options, detached: true });
+  live.add(child);
+  child.once('exit', () => live.delete(child));
+  child.once('error', () => live.delete(child));
+  return child;
+}
+
+export function stopper(child) {
+  return () => new Promise((resolve) => {
+    if (!live.has(child)) { resolve(); return; }
+    const t = setTimeout(() => endGroup(child, 'SIGKILL'), 3000);
+    child.once('exit', () => { clearTimeout(t); endGroup(child, 'SIGKILL'); resolve(); });
+    endGroup(child, 'SIGTERM');
+  });
+}
+
 function which(name) {
   for (const dir of (process.env.PATH || '').split(':')) {
     const p = path.join(dir, name);
@@ -26,20 +54,11 @@ function tail(stream) {
   return () => text.trim().split('\n').slice(-4).join(' | ');
 }
 
-function stopper(child) {
-  return () => new Promise((resolve) => {
-    if (child.exitCode !== null || child.signalCode !== null) { resolve(); return; }
-    const t = setTimeout(() => child.kill('SIGKILL'), 3000);
-    child.once('exit', () => { clearTimeout(t); resolve(); });
-    child.kill('SIGTERM');
-  });
-}
-
 // Xvfb on the first free display number (it picks one and writes it to fd 3).
 export async function startXvfb() {
   const exe = which('Xvfb');
   if (!exe) throw new Error('Xvfb not found (Debian package xvfb: scripts/install-deps.sh)');
-  const child = spawn(exe, ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp', '-noreset'],
+  const child = spawnOwned(exe, ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp', '-noreset'],
     { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
   const log = tail(child.stderr);
   const display = await new Promise((resolve, reject) => {
@@ -65,7 +84,7 @@ export async function startPulse() {
   const env = { ...process.env, XDG_RUNTIME_DIR: dir, HOME: dir, XDG_CONFIG_HOME: path.join(dir, 'config') };
   delete env.PULSE_SERVER;
   delete env.DBUS_SESSION_BUS_ADDRESS;
-  const child = spawn(exe, ['-n', '--daemonize=no', '--system=no', '--exit-idle-time=-1', '--use-pid-file=no',
+  const child = spawnOwned(exe, ['-n', '--daemonize=no', '--system=no', '--exit-idle-time=-1', '--use-pid-file=no',
     '--disable-shm=yes', '--log-target=stderr', '--log-level=error',
     '-L', 'module-native-protocol-unix auth-anonymous=1', '-L', 'module-null-sink sink_name=palmora_test'], { env, stdio: ['ignore', 'ignore', 'pipe'] });
   const log = tail(child.stderr);

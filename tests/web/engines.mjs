@@ -22,30 +22,18 @@ function need(file, pkg) {
   }
 }
 
-// One X display and one sound server for every engine that needs them, made on first use.
-let desk = null;
-async function desktopEnv() {
-  if (!desk) {
-    desk = (async () => {
-      const x = await startXvfb();
-      let pulse;
-      try {
-        pulse = await startPulse();
-      } catch (e) {
-        await x.stop();
-        throw e;
-      }
-      return { env: { ...process.env, DISPLAY: x.display, ...pulse.env }, stop: async () => { await pulse.stop(); await x.stop(); } };
-    })();
-    desk.catch(() => { desk = null; });
+// Its own X display and sound server for each engine that needs them, so that engines
+// run side by side see nothing of each other.
+async function startDesk() {
+  const x = await startXvfb();
+  let pulse;
+  try {
+    pulse = await startPulse();
+  } catch (e) {
+    await x.stop();
+    throw e;
   }
-  return (await desk).env;
-}
-export async function stopDesktopEnv() {
-  if (!desk) return;
-  const d = await desk.catch(() => null);
-  desk = null;
-  if (d) await d.stop();
+  return { env: { ...process.env, DISPLAY: x.display, ...pulse.env }, stop: async () => { await pulse.stop(); await x.stop(); } };
 }
 
 function puppeteerEngine(browser, close) {
@@ -64,41 +52,53 @@ export const ENGINES = {
   // Headless Firefox has no WebGL here, so it gets a window on the private display.
   async firefox() {
     need(FIREFOX, 'firefox-esr');
-    const env = await desktopEnv();
-    const browser = await puppeteer.launch({
-      browser: 'firefox', executablePath: FIREFOX, headless: false, env, protocolTimeout: 600000,
+    const desk = await startDesk();
+    let browser;
+    try {
+      browser = await puppeteer.launch({
+        browser: 'firefox', executablePath: FIREFOX, headless: false, env: desk.env, protocolTimeout: 600000,
+      });
+    } catch (e) {
+      await desk.stop();
+      throw e;
+    }
+    return puppeteerEngine(browser, async () => {
+      await browser.close().catch(() => {});
+      await desk.stop();
     });
-    return puppeteerEngine(browser, () => browser.close().catch(() => {}));
   },
 
   async webkit() {
     need(WEBKITDRIVER, 'webkit2gtk-driver');
     need(MINIBROWSER, 'libwebkit2gtk-4.1-0');
-    const env = await desktopEnv();
+    const desk = await startDesk();
+    const env = desk.env;
     // WebKit keeps its store and caches under XDG_DATA_HOME and XDG_CACHE_HOME: a fresh pair.
     const home = fs.mkdtempSync(path.join(os.tmpdir(), 'palmora-webkit-'));
-    const driver = await startDriver(WEBKITDRIVER, {
-      ...env, XDG_DATA_HOME: path.join(home, 'data'), XDG_CACHE_HOME: path.join(home, 'cache'),
-      XDG_CONFIG_HOME: path.join(home, 'config'),
-    });
-    let session;
+    let driver = null;
     try {
-      session = await Session.open(driver.base, {
+      driver = await startDriver(WEBKITDRIVER, {
+        ...env, XDG_DATA_HOME: path.join(home, 'data'), XDG_CACHE_HOME: path.join(home, 'cache'),
+        XDG_CONFIG_HOME: path.join(home, 'config'),
+      });
+      const session = await Session.open(driver.base, {
         browserName: 'MiniBrowser',
         'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] },
       });
+      return {
+        newPage: (profile) => session.newPage(profile),
+        close: async () => {
+          await session.close();
+          await driver.stop();
+          await desk.stop();
+          fs.rmSync(home, { recursive: true, force: true });
+        },
+      };
     } catch (e) {
-      await driver.stop();
+      if (driver) await driver.stop();
+      await desk.stop();
       fs.rmSync(home, { recursive: true, force: true });
       throw e;
     }
-    return {
-      newPage: (profile) => session.newPage(profile),
-      close: async () => {
-        await session.close();
-        await driver.stop();
-        fs.rmSync(home, { recursive: true, force: true });
-      },
-    };
   },
 };

@@ -2,10 +2,13 @@
 //   node tests/web/run.mjs build-web/site
 // Prints one line per case and closes with "N passed, N failed"; exits non-zero on a failure.
 // WEBTEST_ENGINES=chromium,firefox,webkit picks the engines (all three unless set);
+// WEBTEST_JOBS=N runs that many flows side by side (their time is mostly the game's own
+// pace, not the processor's); WEBTEST_SEED=N seeds the game (3 unless set);
 // WEBTEST_SHOTS=DIR keeps the play-screen frames the probes compare.
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
-import { ENGINES, stopDesktopEnv } from './engines.mjs';
+import { ENGINES } from './engines.mjs';
 import {
   BLANK, MOUNT, POINTS, PROFILES, STORES, bonusWon, desktopPlayScript, enterPlay, holdLever, launch, lineUp,
   newPage, pageErrors, probeImages, readStore, runDesktop, setVisibility, state, startServer, tap, until,
@@ -13,8 +16,9 @@ import {
 } from './lib.mjs';
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
-const SEED = 3;
+const SEED = Number(process.env.WEBTEST_SEED || 3);
 const results = [];
+const DEFAULT_JOBS = 3;
 const engines = (process.env.WEBTEST_ENGINES || 'chromium,firefox,webkit').split(',').map((e) => e.trim())
   .filter(Boolean);
 
@@ -105,19 +109,25 @@ async function main() {
     results.push(false);
     return;
   }
-  const server = await startServer(site);
-  const base = server.url;
-  try {
-    for (const engine of engines) await mainFlow(engine, base, server);
-    if (engines.includes('chromium')) {
-      await phoneFlow(base);
-      await damagedSaveFlow(base);
-      await missingDataFlow(base, server);
+  // Each flow has a server (an origin, so a store) of its own: one going offline or
+  // losing a file leaves the others alone.
+  const withServer = (flow, ...args) => async () => {
+    const server = await startServer(site);
+    try {
+      await flow(...args, server.url, server);
+    } finally {
+      await server.close();
     }
-  } finally {
-    await server.close();
-    await stopDesktopEnv();
+  };
+  const flows = engines.map((e) => withServer(mainFlow, e));
+  if (engines.includes('chromium')) {
+    flows.push(withServer(damagedSaveFlow), withServer(phoneFlow), withServer(missingDataFlow));
   }
+  const jobs = Math.max(1, Number(process.env.WEBTEST_JOBS) || DEFAULT_JOBS);
+  let next = 0;
+  await Promise.all(Array.from({ length: Math.min(jobs, flows.length) }, async () => {
+    while (next < flows.length) await flows[next++]();
+  }));
 }
 
 // The desktop build's play screen, made once for every engine's probes.
@@ -418,12 +428,14 @@ async function missingDataFlow(base, server) {
   }
 }
 
+const started = Date.now();
 try {
   await main();
 } catch (e) {
   console.log(`FAIL the harness: ${e && e.stack ? e.stack : e}`);
   results.push(false);
 }
+console.log(`     all flows: ${((Date.now() - started) / 1000).toFixed(1)} s`);
 const passed = results.filter(Boolean).length;
 const failed = results.length - passed;
 console.log(`${passed} passed, ${failed} failed`);

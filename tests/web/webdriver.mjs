@@ -1,8 +1,8 @@
 // A W3C WebDriver client just big enough for the browser test, with pages that answer
 // the part of puppeteer's Page the test uses (goto, reload, evaluate, the touchscreen and
 // mouse, an element's screenshot), so the same flow drives either.
-import { spawn } from 'node:child_process';
 import net from 'node:net';
+import { spawnOwned, stopper } from './display.mjs';
 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -38,10 +38,10 @@ async function call(base, method, path, body) {
   return json.value;
 }
 
-// The driver process on a free port; `args` follow the port.
+// The driver on a free port, in a process group with the browser it starts.
 export async function startDriver(exe, env = process.env) {
   const port = await freePort();
-  const child = spawn(exe, [`--port=${port}`, '--host=127.0.0.1'], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  const child = spawnOwned(exe, [`--port=${port}`, '--host=127.0.0.1'], { env, stdio: ['ignore', 'ignore', 'pipe'] });
   let log = '';
   child.stderr.on('data', (d) => { log = (log + d).slice(-2000); });
   let ended = null;
@@ -55,16 +55,13 @@ export async function startDriver(exe, env = process.env) {
       const st = await call(base, 'GET', '/status');
       if (st && st.ready !== false) break;
     } catch { /* not listening yet */ }
-    if (Date.now() > end) { child.kill('SIGKILL'); throw new Error(`${exe} did not answer in 20 s`); }
+    if (Date.now() > end) {
+      await stopper(child)();
+      throw new Error(`${exe} did not answer in 20 s`);
+    }
     await sleep(100);
   }
-  const stop = () => new Promise((resolve) => {
-    if (ended !== null) { resolve(); return; }
-    const t = setTimeout(() => child.kill('SIGKILL'), 3000);
-    child.once('exit', () => { clearTimeout(t); resolve(); });
-    child.kill('SIGTERM');
-  });
-  return { base, stop };
+  return { base, stop: stopper(child) };
 }
 
 // One session: the browser it opened, and its windows as pages.
