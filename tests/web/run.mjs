@@ -36,21 +36,25 @@ async function check(name, fn) {
   }
 }
 
-// Checks that build on each other: after a failure the later ones are skipped (and said
-// so) rather than each waiting out its own timeout. `alone` marks a check nothing after
-// it needs.
+// Checks that build on each other: after a failure the later ones are skipped (and the
+// end says how many) rather than each waiting out its own timeout. `alone` marks a check
+// nothing after it needs.
 function chain(prefix) {
   let broken = null;
-  return async (name, fn, { alone = false } = {}) => {
-    const full = `${prefix}: ${name}`;
+  let skipped = 0;
+  const step = async (name, fn, { alone = false } = {}) => {
     if (broken) {
-      console.log(`skip ${full} (after: ${broken})`);
+      skipped++;
       return false;
     }
-    const ok = await check(full, fn);
+    const ok = await check(`${prefix}: ${name}`, fn);
     if (!ok && !alone) broken = name;
     return ok;
   };
+  step.end = () => {
+    if (skipped) console.log(`skip ${prefix}: the ${skipped} checks after "${broken}"`);
+  };
+  return step;
 }
 
 function assert(cond, msg) {
@@ -328,6 +332,7 @@ async function mainFlow(engine, base, server) {
       return `bonus at game ${wonAt}, then ${after.bonusState}, BIG ${after.big}, REG ${after.reg}`;
     });
   } finally {
+    check.end();
     if (browser) await browser.close();
     console.log(`     ${engine}: ${((Date.now() - t0) / 1000).toFixed(1)} s`);
   }
