@@ -44,18 +44,14 @@ private:
     std::string dir_;
 };
 
-// The scene with a bonus on screen: every game is charged, drawn and paid and its bonus
-// lottery is drawn, but nothing is booked, so each iteration is exactly one normal game.
-struct BonusOnScreen : GameCycleListener {
-    bool hasBonusView() const override { return true; }
-};
-
 void BM_NormalGame(benchmark::State& state) {
     Scratch scratch;
     Visit::startNew(1);
     PlayingData::getIns()->setTenzyo(INT_MAX);  // no forced draw at the ceiling
-    BonusOnScreen listener;
-    GameCycle cycle(&listener);
+    // With a bonus on screen every game is charged, drawn and paid and its bonus lottery is
+    // drawn, but nothing is booked, so each iteration is exactly one normal game.
+    GameCycle cycle;
+    cycle.setBonusOnScreen(true);
     cycle.setIgnoreLeverLimit(true);
     cycle.setClosing(false);
     for (auto _ : state) cycle.ChoiceFlag();
@@ -80,8 +76,8 @@ void BM_BonusGameOnReels(benchmark::State& state) {
     Visit::startNew(1);
     PlayingData::getIns()->setstayBonus(true);
     PlayingData::getIns()->setBonusG(INT_MAX);
-    BonusOnScreen listener;
-    GameCycle cycle(&listener);
+    GameCycle cycle;
+    cycle.setBonusOnScreen(true);
     for (auto _ : state) {
         cycle.BonusLOOP001();
         if (cycle.getPlayState() != PlayState::Idle) cycle.ArohaCheck();

@@ -9,11 +9,13 @@ namespace {
 using machine::SettingEstimator;
 using machine::SettingEvidence;
 
-// A spread of visits, so no two calls in a row see the same figures.
+// A spread of visits a player can see, so no two calls in a row see the same figures: off
+// the table's grid and on it, past the table's cells, bonuses of both kinds.
 SettingEvidence visit(int64_t i) {
-    const int64_t games = 500 + (i * 977) % 10000;
-    const int64_t normal = games * 6 / 10;
-    return {games, normal, games / 140 + i % 7, normal / 95 + i % 5, normal / 260 + i % 3};
+    const int64_t normal = 30 + (i * 977) % 7500;
+    const int64_t big = normal / 95 + i % 5, reg = normal / 260 + i % 3;
+    const int64_t games = normal + 70 * big + 30 * reg;
+    return {games, normal, games / 140 + i % 7, big, reg};
 }
 
 void BM_Estimate(benchmark::State& state) {
@@ -31,7 +33,7 @@ void BM_EstimateBellsOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_EstimateBellsOnly);
 
-// A damaged save's counts: the same path, with the clamps.
+// A damaged save's counts: refused before any likelihood is read.
 void BM_EstimateDamaged(benchmark::State& state) {
     const SettingEstimator::Enabled all{true, true, true, true, true, true};
     const SettingEvidence e{2147483647, 2147483647, 2147483647, 2147483647, 2147483647};

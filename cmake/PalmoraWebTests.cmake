@@ -9,6 +9,8 @@ foreach(dir engine machine data)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   # Kills child processes mid-save: a browser has no processes to kill.
   list(FILTER srcs EXCLUDE REGEX "/SaveCrashTest\\.cpp$")
+  # The desktop backend's tests run the desktop program.
+  list(FILTER srcs EXCLUDE REGEX "/tests/engine/sdl/")
   set(t palmora_tests_${dir})
   add_executable(${t} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/TestEnv.cpp)
   target_compile_definitions(${t} PRIVATE
@@ -16,7 +18,7 @@ foreach(dir engine machine data)
     PALMORA_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     PALMORA_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
   target_include_directories(${t} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${t} PRIVATE palmora_game gtest gtest_main gmock)
+  target_link_libraries(${t} PRIVATE palmora_data_testing palmora_game gtest gtest_main gmock)
   if(dir STREQUAL "engine")
     # The backend's own logic; tests/engine/web plays the browser's side.
     target_link_libraries(${t} PRIVATE palmora_engine_web)

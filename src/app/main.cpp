@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
                         argv.size() > 1 ? argv[1].c_str() : "");
             return true;
         });
-    engine::sdl::RunHooks hooks;
+    engine::host::RunHooks hooks;
     hooks.versionName = NativeBridge::getVersionName();
     hooks.setVibrator = [](std::function<void(int)> vibrate) { NativeBridge::setVibrateHandler(std::move(vibrate)); };
     return engine::sdl::runApplication(options, [&options] { return makeApplication(options); }, hooks);

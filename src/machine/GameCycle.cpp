@@ -66,7 +66,7 @@ void GameCycle::applyStopRule() {
         if (root.getAutoTurbo() > 0) {
             const int left = root.getAutoTurbo() - 1;
             root.setAutoTurbo(left);
-            listener_->counterSetAutoturbo(left);
+            figures_.autoturbo = left;
         } else {
             listener_->unscheduleTicks();
         }
@@ -75,25 +75,30 @@ void GameCycle::applyStopRule() {
 }
 
 // Forced inline: each caller passes a constant kind, and the compiler would otherwise keep
-// one shared copy called on every game.
-[[gnu::always_inline]] inline void GameCycle::chargeGame(PlayingData& pd, bool bonusGame) {
-    pd.takeMedalShoji(CoinLogic::kBet);
-    if (pd.getMedalShoji() < 0) {
-        pd.addMedalShoji(kPurchase);
+// one shared copy called on every game. The visit's own counters take plain arithmetic: a
+// loaded visit is kept within +-2^26 and a day is about 10,500 games, so they cannot wrap;
+// the lifetime count saturates.
+[[gnu::always_inline]] inline void GameCycle::chargeGame(PlayingData& pd, HistoryData& history, bool bonusGame) {
+    const int inHand = pd.getMedalShoji() - CoinLogic::kBet;
+    if (inHand < 0) [[unlikely]] {
+        pd.setMedalShoji(inHand + kPurchase);
         pd.addToshigaku();
-    }
-    if (bonusGame) {
-        HistoryData::getIns()->addAllGame(1);
-        pd.setMedal(pd.getMedal() - CoinLogic::kBet);
-        listener_->counterSetMedal(pd.getMedal());
     } else {
-        pd.addGame();
-        HistoryData::getIns()->addAllGame(1);
-        listener_->counterSetGame(pd.getGame());
-        pd.setMedal(pd.getMedal() - CoinLogic::kBet);
+        pd.setMedalShoji(inHand);
     }
-    pd.setTotal_Num(pd.getTotal_Num() + 1);
-    listener_->counterSetTOTAL(pd.getTotal_Num());
+    history.addAllGame(1);
+    const int medal = pd.getMedal() - CoinLogic::kBet;
+    pd.setMedal(medal);
+    if (bonusGame) {
+        figures_.medal = medal;
+    } else {
+        const int game = pd.getGame() + 1;
+        pd.setGame(game);
+        figures_.game = game;
+    }
+    const int total = pd.getTotal_Num() + 1;
+    pd.setTotal_Num(total);
+    figures_.total = total;
 }
 
 void GameCycle::ChoiceFlag(float) {
@@ -107,7 +112,7 @@ void GameCycle::ChoiceFlag(float) {
     // Closing; a held stock is played out first. The ready flag stays clear until the
     // lever is let go.
     if (closing_ && pd.getTotal_Num() > kLastGame - 1 && !hasStock) [[unlikely]] {
-        listener_->counterSetMedal(pd.getMedal());
+        figures_.medal = pd.getMedal();
         listener_->showEndAlert();
         return;
     }
@@ -116,23 +121,23 @@ void GameCycle::ChoiceFlag(float) {
     applyStopRule();
     ready_ = true;
 
-    chargeGame(pd, false);
+    chargeGame(pd, *HistoryData::getIns(), false);
 
-    Role drawnRole = MachineData::getIns()->drawRole();
-    std::string_view role = roleName(drawnRole);
+    const Role drawnRole = MachineData::getIns()->drawRole();
     CoinLogic::Counting(drawnRole, pd);
-    listener_->counterSetMedal(pd.getMedal());
-    listener_->gamePlayed(role, false);
+    figures_.medal = pd.getMedal();
+    listener_->gamePlayed({drawnRole, false});
 
     // A game played while a bonus is shown counts, but wins nothing. A held stock is only
     // taken when it can be won, so such a game cannot swallow it.
-    const bool bonusShown = listener_->hasBonusView();
+    const bool bonusShown = bonusOnScreen_;
+    Role role = drawnRole;
     int drawn;
     if (pd.getTenzyo() == 0) {
         drawn = kDrawBIG;  // the role stays as drawn
     } else if (hasStock) {
         if (!bonusShown) {
-            role = role::STOCK;
+            role = Role::STOCK;
             pd.takeStock();
         }
         drawn = kDrawBIG;
@@ -141,24 +146,24 @@ void GameCycle::ChoiceFlag(float) {
     }
 
     if (drawn != kDrawNone && !bonusShown) [[unlikely]] {
-        MissionChecker::CheckWhyBonus(role);
+        MissionChecker::CheckWhyBonus(roleName(role));
 
         HistoryData& history = *HistoryData::getIns();
         const tagTypeBonus type = drawn == kDrawBIG ? tagTypeBonus::BIG : tagTypeBonus::REG;
         if (type == tagTypeBonus::BIG) {
             pd.addBig();
-            listener_->counterSetBIG_Num(pd.getBig());
+            figures_.big = pd.getBig();
             history.addAllBig();
             pd.setBonusG(kBigGames);
         } else {
             pd.addReg();
-            listener_->counterSetREG_Num(pd.getReg());
+            figures_.reg = pd.getReg();
             history.addAllReg();
             pd.setBonusG(kRegGames);
         }
 
         // A bonus paid from stock keeps the mode.
-        if (!hasStock) pd.setMode(ModeChange::changeMode(role));
+        if (!hasStock) pd.setMode(ModeChange::changeMode(roleName(role)));
 
         // Game already counts this game.
         const int game = pd.getGame();
@@ -190,7 +195,7 @@ void GameCycle::ChoiceFlag(float) {
         }
     }
 
-    listener_->counterUpdateAVE();
+    ratesHeld_ = false;  // the rates follow the games again
     MissionChecker::CheckTotalGame();
     MissionChecker::CheckSamai();
     MissionChecker::pop();
@@ -229,13 +234,14 @@ void GameCycle::BonusLOOP001() {
     playState_ = PlayState::Idle;
 
     PlayingData& pd = *PlayingData::getIns();
-    chargeGame(pd, true);
+    holdRates();
+    chargeGame(pd, *HistoryData::getIns(), true);
 
     const Role r = MachineData::getIns()->drawRole();
     const std::string_view role = roleName(r);
     CoinLogic::Counting(r, pd);
     bonusRole_ = role;
-    listener_->gamePlayed(role, true);
+    listener_->gamePlayed({r, true});
     listener_->bonusGameRole(role);
 
     const bool stockWon = Stock::StockLottery(r, pd) == 1;
@@ -311,7 +317,7 @@ void GameCycle::ArohaCheck() {
 
 void GameCycle::UpdateInBonus() {
     PlayingData& pd = *PlayingData::getIns();
-    listener_->counterSetMedal(pd.getMedal());
+    figures_.medal = pd.getMedal();
     pd.takeBonusG();
     listener_->bonusCoin(CoinLogic::getPayCoin(bonusRole_));
 }
@@ -339,14 +345,14 @@ void GameCycle::FinishedBonus() {
     pd.setstayBonus(false);
     ready_ = true;
     arohaShown_ = false;
-    listener_->counterSetMedal(pd.getMedal());
+    figures_.medal = pd.getMedal();
 
     if (pd.getDebug()) {
         refreshCounter();
         return;
     }
     // A bonus finished without being shown (start-up) waits for the next save point.
-    if (!listener_->hasBonusView()) return;
+    if (!bonusOnScreen_) return;
 
     listener_->bonusClosing();
     saveStores();
@@ -354,30 +360,60 @@ void GameCycle::FinishedBonus() {
 
 void GameCycle::refreshCounter() {
     const PlayingData& pd = *PlayingData::getIns();
-    listener_->counterSetGame(0);
-    listener_->counterUpdateAVE();
-    listener_->counterSetTenzyo(pd.getTenzyo());
-    listener_->counterSetMode(pd.getMode());
+    figures_.game = 0;
+    ratesHeld_ = false;
+    figures_.tenzyo = pd.getTenzyo();
+    figures_.mode = pd.getMode();
+}
+
+void GameCycle::holdRates() {
+    // The rates stay on what they were worked out from until the bonus has gone.
+    if (ratesHeld_) return;
+    figures_.ratesNow();
+    ratesHeld_ = true;
+}
+
+CounterFigures GameCycle::figures() const {
+    CounterFigures f = figures_;
+    if (!ratesHeld_) f.ratesNow();
+    return f;
+}
+
+void GameCycle::loadFigures() {
+    const PlayingData& pd = *PlayingData::getIns();
+    CounterFigures f;
+    f.game = pd.getGame();
+    f.total = pd.getTotal_Num();
+    f.tenzyo = pd.getTenzyo();
+    f.settei = pd.getSettei();
+    f.mode = pd.getMode();
+    f.autoturbo = RootData::getIns()->getAutoTurbo();
+    f.medal = pd.getMedal();
+    f.big = pd.getBig();
+    f.reg = pd.getReg();
+    figures_ = f;
+    ratesHeld_ = false;
 }
 
 void GameCycle::AutoCounting(int n) {
     PlayingData& pd = *PlayingData::getIns();
     MachineData& machine = *MachineData::getIns();
+    HistoryData& history = *HistoryData::getIns();
+    if (n > 0) holdRates();
     for (int i = 0; i < n; ++i) {
-        chargeGame(pd, true);
+        chargeGame(pd, history, true);
         const Role r = machine.drawRole();
-        const std::string_view role = roleName(r);
         CoinLogic::Counting(r, pd);
-        listener_->gamePlayed(role, true);
+        listener_->gamePlayed({r, true});
         Stock::StockLottery(r, pd);
-        pd.takeBonusG();
+        pd.setBonusG(pd.getBonusG() - 1);
     }
 }
 
 void GameCycle::CheckBonus() {
     if (PlayingData::getIns()->getBonusG() <= 0) return;
     AutoCounting(PlayingData::getIns()->getBonusG());
-    listener_->counterSetGame(0);
+    figures_.game = 0;
     FinishedBonus();
 }
 

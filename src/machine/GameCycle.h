@@ -2,10 +2,11 @@
 // The game cycle and the books of a bonus, without any drawing.
 //
 // The play scene owns one GameCycle and forwards its lever, tick and bonus-step operations
-// to it; the cycle reads and writes the stores and tells the scene what to show through
-// GameCycleListener. Every operation keeps the order of steps of the game exactly, since
-// that order decides which figures a player sees and which random numbers each lottery
-// gets. Tests and the simulator run the cycle with a listener that ignores most of it.
+// to it; the cycle reads and writes the stores, keeps the data counter's figures
+// (figures(), read by the scene after each step) and tells the scene what else to show
+// through GameCycleListener. Every operation keeps the order of steps of the game exactly,
+// since that order decides which figures a player sees and which random numbers each
+// lottery gets. Tests and the simulator run the cycle with a listener that ignores most of it.
 //
 //   lever and tick ........ didLeverON, didLeverOFF, ChoiceFlag
 //   bonus lineup and play . BonusReady, BonusIN, BonusLOOP001, ArohaCheck, UpdateInBonus,
@@ -13,9 +14,11 @@
 //   without reels ......... AutoCounting, CheckBonus
 #include <string_view>
 
+#include "machine/CounterFigures.h"
 #include "machine/PlayState.h"
 #include "machine/Role.h"
 
+class HistoryData;
 class PlayingData;
 
 namespace machine {
@@ -28,34 +31,27 @@ struct BonusStart {
     bool aroha = false;     // the stock announcement was made: the music is "BGM_002"
 };
 
-// What the data counter, the views and the scene must be told. Every operation has an
-// empty default so a listener overrides only what it draws.
+// One game, as the cycle reports it once it has been charged, drawn and paid.
+struct GameResult {
+    Role role;       // as drawn (a bonus won from stock is still reported with its drawn role)
+    bool bonusGame;  // a bonus game; false for a normal game
+};
+
+// What the views and the scene must be told. Every operation has an empty default so a
+// listener overrides only what it draws.
 class GameCycleListener {
 public:
     virtual ~GameCycleListener() = default;
-
-    // The data counter.
-    virtual void counterSetGame(int game) {}
-    virtual void counterSetMedal(int medal) {}
-    virtual void counterSetTOTAL(int total) {}
-    virtual void counterSetBIG_Num(int big) {}
-    virtual void counterSetREG_Num(int reg) {}
-    virtual void counterSetAutoturbo(int credits) {}
-    virtual void counterUpdateAVE() {}
-    virtual void counterSetTenzyo(int tenzyo) {}
-    virtual void counterSetMode(int mode) {}
 
     // The tick: schedule ChoiceFlag every 0.02 s / unschedule it.
     virtual void scheduleTicks() {}
     virtual void unscheduleTicks() {}
     // The machine has closed for the day.
     virtual void showEndAlert() {}
-    // Whether the bonus view is on screen (a bonus is being shown).
-    virtual bool hasBonusView() const { return false; }
 
-    // A game has been charged, drawn and paid (normal or bonus game). Called before any
-    // bonus decision, so the play data still holds the mode the game was drawn in.
-    virtual void gamePlayed(std::string_view role, bool bonusGame) {}
+    // The one call of every game, normal or bonus. It comes before any bonus decision, so
+    // the play data still holds the mode the game was drawn in and the bonuses before it.
+    virtual void gamePlayed(GameResult game) {}
 
     // A bonus is won and booked; the play state is LineUp. The scene springs the lever back,
     // vibrates, creates the bonus view with its lamp pattern, stops the music, runs the
@@ -136,11 +132,19 @@ public:
     void CheckBonus();
     // The counter figures shown once a bonus has gone: game 0, averages, ceiling, mode.
     void refreshCounter();
+    // What the data counter shows now.
+    CounterFigures figures() const;
+    // The counter's figures taken afresh from the stores, as when the counter is built.
+    void loadFigures();
     // The right reel stopped first at a BIG's lineup: the 1-in-3 voice "CV_1KAKU"
     // (mission 78 cleared when it plays).
     bool lineupVoice();
 
     // --- state ---
+    // The scene tells the cycle while its bonus view is up: a game played then wins no
+    // bonus, and a bonus played out on screen is saved when it ends.
+    void setBonusOnScreen(bool onScreen) { bonusOnScreen_ = onScreen; }
+    bool isBonusOnScreen() const { return bonusOnScreen_; }
     PlayState getPlayState() const { return playState_; }
     void setPlayState(PlayState s) { playState_ = s; }
     bool isLeverHeld() const { return leverHeld_; }
@@ -159,10 +163,16 @@ public:
 
 private:
     void applyStopRule();
-    void chargeGame(PlayingData& pd, bool bonusGame);
+    void chargeGame(PlayingData& pd, HistoryData& history, bool bonusGame);
+    // Before bonus games: the counter's rates stop following the games.
+    void holdRates();
 
     GameCycleListener silent_;
     GameCycleListener* listener_;
+    CounterFigures figures_;
+    // While set, figures_ holds the rates' own figures (a bonus is being played); otherwise
+    // the rates are worked out from the games and counts as they stand.
+    bool ratesHeld_ = false;
 
     bool leverHeld_ = false;
     int autoCount_ = 0;
@@ -173,6 +183,7 @@ private:
     bool stockMissionPending_ = false;
     bool ignoreLeverLimit_ = false;
     bool closing_ = true;
+    bool bonusOnScreen_ = false;
 };
 
 }  // namespace machine

@@ -14,24 +14,30 @@ MachineData* MachineData::createIns() {
     return s_instance;
 }
 
-MachineData::MachineData() { list_.fill(Role::Nil); }
+namespace {
+static_assert(sizeof(Role) == 1, "the list is filled bytewise");
+// std::fill writes an enum one byte at a time; memset does the same fill in wide stores.
+void fillRoles(Role* at, size_t n, Role r) { std::memset(at, static_cast<int>(r), n); }
+}  // namespace
+
+MachineData::MachineData() { fillRoles(list_.data(), list_.size(), Role::Nil); }
 
 void MachineData::Reset() {
-    list_.fill(Role::Nil);
+    fillRoles(list_.data(), list_.size(), Role::Nil);
     count_ = 0;
 }
 
 void MachineData::setRoleList(int setting) {
-    int at = 0;
+    size_t at = 0;
     for (int i = 0; i < 7; ++i) {
         const auto r = static_cast<Role>(i);
-        const int n = entryCount(setting, r);
-        std::fill_n(list_.begin() + at, n, r);
+        const auto n = static_cast<size_t>(entryCount(setting, r));
+        fillRoles(list_.data() + at, n, r);
         at += n;
     }
-    std::fill(list_.begin() + at, list_.end(), Role::Nil);
+    fillRoles(list_.data() + at, list_.size() - at, Role::Nil);
     count_ = kRoleListSize;
-    shuffle(platform::Random::get().shuffleSeed());
+    if (shuffle_) shuffle(platform::Random::get().shuffleSeed());
 }
 
 namespace {

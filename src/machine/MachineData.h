@@ -48,6 +48,11 @@ public:
     // Builds the list for a setting and shuffles it once. The list is always rebuilt whole,
     // so calling it without Reset() first cannot grow it past 65536 entries.
     void setRoleList(int setting);
+    // Every draw picks a uniformly random position, so the order changes no odds: runs that
+    // open visit after visit (the simulator) may leave the list in build order. The game
+    // shuffles, as a real machine's list would be.
+    void setShuffle(bool on) { shuffle_ = on; }
+    bool getShuffle() const { return shuffle_; }
     // Low 16 bits of one random number pick the entry. Before setRoleList every entry is "Nil".
     std::string_view getRole() const { return roleName(drawRole()); }
     Role drawRole() const { return list_[platform::random32() & 0xFFFFu]; }
@@ -69,6 +74,7 @@ private:
 
     std::array<Role, kRoleListSize> list_;
     int count_ = 0;
+    bool shuffle_ = true;
 };
 
 }  // namespace machine

@@ -16,13 +16,23 @@ namespace {
 
 constexpr int kGridSize = static_cast<int>(std::size(settingtable::kGrid));
 static_assert(kGridSize >= 2, "the table needs two points to extend past its end");
+constexpr int kCellPoints = settingtable::kCellPoints;
+static_assert(kCellPoints >= 1 && kCellPoints <= kGridSize, "cells sit at grid points");
+// Past the last point with cells, the correction fades out over this many normal games.
+constexpr double kCellFade = 1000;
 
-// Far beyond any visit (a day is 10400 games) and far below where double precision in the
-// sums below would give out; a damaged save's counts are held to it.
-constexpr double kCountLimit = 1e12;
+// Far beyond any visit (a day is 10400 games, a save holds 32-bit counts) and far below
+// where 70 times a count or double precision in the sums below would give out.
+constexpr int64_t kCountLimit = int64_t{1} << 40;
 constexpr int kBigGames = 70, kRegGames = 30;
 
-double count(int64_t v) { return std::clamp(static_cast<double>(v), 0.0, kCountLimit); }
+double count(int64_t v) { return std::clamp(static_cast<double>(v), 0.0, static_cast<double>(kCountLimit)); }
+
+double logAddExp(double a, double b) {
+    if (a < b) std::swap(a, b);
+    if (b == -std::numeric_limits<double>::infinity()) return a;
+    return a + std::log1p(std::exp(b - a));
+}
 
 BonusMoments at(int setting, int i) {
     const double* m = settingtable::kMoments[setting - 1][i];
@@ -65,13 +75,33 @@ double logBetaBinomial(double k, double n, double p, double rho) {
 SettingEvidence SettingEvidence::ofPlayData() {
     const PlayingData& pd = *PlayingData::getIns();
     SettingEvidence e;
-    e.games = std::max(0, pd.getTotal_Num());
-    e.bells = std::max(0, pd.getBell());
-    e.big = std::max(0, pd.getBig());
-    e.reg = std::max(0, pd.getReg());
-    const int64_t bonusGames = kBigGames * e.big + kRegGames * e.reg - std::max(0, pd.getBonusG());
-    e.normalGames = std::max<int64_t>(0, e.games - std::max<int64_t>(0, bonusGames));
+    e.games = pd.getTotal_Num();
+    e.bells = pd.getBell();
+    e.big = pd.getBig();
+    e.reg = pd.getReg();
+    // Normal games as the counter's figures give them; a damaged save's figures come out as
+    // impossible evidence rather than being mended into a plausible visit.
+    const int64_t bonusGames = kBigGames * e.big + kRegGames * e.reg - pd.getBonusG();
+    e.normalGames = e.games - bonusGames;
     return e;
+}
+
+const char* SettingEvidence::impossible() const {
+    if (games < 0 || normalGames < 0 || bells < 0 || big < 0 || reg < 0) return "a count is negative";
+    if (games > kCountLimit) return "more games than any visit holds";
+    if (normalGames > games) return "more normal games than games";
+    if (bells > games) return "more bells than games";
+    // Each term on its own first, so the sums below stay far from overflowing.
+    if (big > normalGames || reg > normalGames || big + reg > normalGames)
+        return "more bonuses than normal games (each is won in one)";
+    // Each BIG books 70 bonus games and each REG 30; only the last bonus may still be in
+    // progress, with at most all of its games to come.
+    const int64_t booked = kBigGames * big + kRegGames * reg;
+    const int64_t toCome = booked - (games - normalGames);
+    const int64_t lastBonus = big > 0 ? kBigGames : reg > 0 ? kRegGames : 0;
+    if (toCome < 0) return "more bonus games than BIG and REG give (70 a BIG, 30 a REG)";
+    if (toCome > lastBonus) return "fewer bonus games than BIG and REG give (70 a BIG, 30 a REG)";
+    return nullptr;
 }
 
 double SettingEstimator::bellChance(int setting) {
@@ -82,6 +112,8 @@ double SettingEstimator::payoutRate(int setting) { return settingtable::kPayoutR
 int SettingEstimator::gridSize() { return kGridSize; }
 int SettingEstimator::gridGames(int i) { return settingtable::kGrid[std::clamp(i, 0, kGridSize - 1)]; }
 int SettingEstimator::tableVisits() { return settingtable::kVisits; }
+int SettingEstimator::cellGridSize() { return kCellPoints; }
+size_t SettingEstimator::cellCount() { return std::size(settingtable::kCells); }
 
 BonusMoments SettingEstimator::gridMoments(int setting, int i) {
     return at(std::clamp(setting, 1, 6), std::clamp(i, 0, kGridSize - 1));
@@ -105,16 +137,12 @@ double SettingEstimator::bellLogLikelihood(int setting, int64_t games, int64_t b
     return k * std::log(p) + (n - k) * std::log1p(-p);
 }
 
-double SettingEstimator::bonusLogLikelihood(int setting, int64_t normalGames, int64_t big, int64_t reg, Bonus bonus) {
-    if (bonus == Bonus::Ignored) return 0;
-    const BonusMoments m = moments(setting, count(normalGames));
+double SettingEstimator::momentsLogLikelihood(const BonusMoments& m, int64_t big, int64_t reg) {
     const double b = count(big), r = count(reg);
-    // A damaged save may claim bonuses after no games at all: the means are kept a hair above
-    // zero, so every setting still gets a finite (and very small) likelihood.
+    // Bonuses after no games at all: the means are kept a hair above zero, so the model
+    // stays finite (and very small) for any counts.
     constexpr double kFloor = 1e-9;
     const double meanBig = std::max(m.meanBig, kFloor), meanReg = std::max(m.meanReg, kFloor);
-    if (bonus == Bonus::Poisson) return logPoisson(b, meanBig) + logPoisson(r, meanReg);
-
     const double meanK = meanBig + meanReg;
     const double varK = std::max(m.varBig + m.varReg + 2 * m.covBigReg, meanK);
     // BIG given K: share p, and the overdispersion that reproduces the variance of BIG.
@@ -128,9 +156,54 @@ double SettingEstimator::bonusLogLikelihood(int setting, int64_t normalGames, in
     return logNegBinomial(b + r, meanK, varK) + logBetaBinomial(b, b + r, p, rho);
 }
 
+double SettingEstimator::cellCorrection(int setting, int i, int64_t big, int64_t reg) {
+    if (i < 0 || i >= kCellPoints || big < 0 || reg < 0) return 0;
+    const uint32_t first = settingtable::kRowStart[i], rows = settingtable::kRowStart[i + 1] - first;
+    if (big >= rows) return 0;
+    const settingtable::Row& row = settingtable::kRows[first + big];
+    if (reg < row.regFrom || reg >= row.regFrom + row.regCount) return 0;
+    const int8_t q = settingtable::kCells[row.cell + (reg - row.regFrom)][std::clamp(setting, 1, 6) - 1];
+    return q * settingtable::kCorrectionStep;
+}
+
+double SettingEstimator::bonusLogLikelihood(int setting, int64_t normalGames, int64_t big, int64_t reg, Bonus bonus) {
+    if (bonus == Bonus::Ignored) return 0;
+    const double n = count(normalGames);
+    if (bonus == Bonus::Poisson) {
+        const BonusMoments m = moments(setting, n);
+        constexpr double kFloor = 1e-9;
+        return logPoisson(count(big), std::max(m.meanBig, kFloor)) + logPoisson(count(reg), std::max(m.meanReg, kFloor));
+    }
+    if (bonus == Bonus::Moments) return momentsLogLikelihood(moments(setting, n), big, reg);
+
+    const auto& g = settingtable::kGrid;
+    // The likelihood at grid point i: the model at the point's own moments with its cells.
+    auto atPoint = [&](int i) {
+        if (big + reg > g[i]) return -std::numeric_limits<double>::infinity();
+        return momentsLogLikelihood(at(setting, i), big, reg) + cellCorrection(setting, i, big, reg);
+    };
+    if (n <= g[0]) {
+        // Towards no games at all, where nothing but 0 and 0 can have been seen.
+        const double t = n / g[0];
+        const double none = big == 0 && reg == 0 ? std::log1p(-t) : -std::numeric_limits<double>::infinity();
+        return t <= 0 ? (big == 0 && reg == 0 ? 0 : -std::numeric_limits<double>::infinity())
+                      : logAddExp(none, std::log(t) + atPoint(0));
+    }
+    const int last = kCellPoints - 1;
+    if (n >= g[last]) {
+        const double fade = std::max(0.0, 1 - (n - g[last]) / kCellFade);
+        return momentsLogLikelihood(moments(setting, n), big, reg) + fade * cellCorrection(setting, last, big, reg);
+    }
+    const int i = static_cast<int>(std::upper_bound(std::begin(g), std::begin(g) + kCellPoints, n) - std::begin(g)) - 1;
+    const double t = (n - g[i]) / (g[i + 1] - g[i]);
+    if (t <= 0) return atPoint(i);
+    return logAddExp(std::log1p(-t) + atPoint(i), std::log(t) + atPoint(i + 1));
+}
+
 SettingEstimate SettingEstimator::estimate(const SettingEvidence& e, const Enabled& enabled, const Model& model) {
     Enabled on = enabled;
     if (std::none_of(on.begin(), on.end(), [](bool b) { return b; })) on.fill(true);
+    const bool possible = e.impossible() == nullptr;
 
     std::array<double, kSettings> logPost{};
     double best = -std::numeric_limits<double>::infinity();
@@ -138,8 +211,9 @@ SettingEstimate SettingEstimator::estimate(const SettingEvidence& e, const Enabl
         double l = -std::numeric_limits<double>::infinity();
         if (on[s - 1]) {
             const int64_t bellGames = model.bellGames == BellGames::All ? e.games : e.normalGames;
-            l = bellLogLikelihood(s, bellGames, e.bells) +
-                bonusLogLikelihood(s, e.normalGames, e.big, e.reg, model.bonus);
+            l = !possible ? 0
+                          : bellLogLikelihood(s, bellGames, e.bells) +
+                                bonusLogLikelihood(s, e.normalGames, e.big, e.reg, model.bonus);
             if (std::isnan(l)) l = -std::numeric_limits<double>::infinity();
         }
         logPost[s - 1] = l;
@@ -147,9 +221,11 @@ SettingEstimate SettingEstimator::estimate(const SettingEvidence& e, const Enabl
     }
 
     SettingEstimate out;
+    out.possible = possible;
     double total = 0;
     for (int s = 0; s < kSettings; ++s) {
-        // Nothing finite (cannot happen with the clamps above): the prior stands.
+        // Nothing finite (evidence the table's days never showed, at every enabled setting):
+        // the prior stands.
         const double w = !on[s] ? 0 : std::isfinite(best) ? std::exp(logPost[s] - best) : 1;
         out.probability[s] = w;
         total += w;

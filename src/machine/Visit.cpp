@@ -6,6 +6,7 @@
 #include "data/PlayingData.h"
 #include "data/RootData.h"
 #include "machine/BonusTable.h"
+#include "machine/CoinLogic.h"
 #include "machine/MachineData.h"
 #include "machine/ModeChange.h"
 #include "platform/Random.h"
@@ -42,6 +43,20 @@ void Visit::resume() {
 void Visit::startGame() {
     if (PlayingData::getIns()->getSettei() != 0) resume();
     else startNew(SelectSettei(RootData::getIns()->getModeAry()));
+}
+
+VisitResults Visit::results() {
+    const PlayingData& pd = *PlayingData::getIns();
+    VisitResults r;
+    r.in = static_cast<long long>(pd.getTotal_Num()) * CoinLogic::kBet;
+    r.out = pd.getPayOut();
+    r.rate = (r.in == 0 || r.out == 0) ? 0.0f : static_cast<float>(r.out) / static_cast<float>(r.in);
+    r.invested = static_cast<long long>(pd.getToshigaku()) * kYenPerPurchase;
+    r.takenBack = static_cast<long long>(pd.getMedalShoji()) * kYenPerMedal;
+    r.balance = static_cast<long long>(pd.getMedal()) * kYenPerMedal;
+    r.medal = pd.getMedal();
+    r.keihin = keihinFor(r.medal);
+    return r;
 }
 
 void Visit::bookVisit() {

@@ -1,18 +1,14 @@
 #include "scenes/GameApp.h"
 
 #include "audio/AudioManager.h"
-#include "data/CoinLog.h"
-#include "data/HistoryData.h"
 #include "data/MissionChecker.h"
-#include "data/MissionData.h"
-#include "data/PlayingData.h"
-#include "data/RootData.h"
 #include "data/Vol.h"
 #include "engine/Log.h"
 #include "engine/base/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
 #include "engine/node/Scene.h"
+#include "machine/GameCycle.h"
 #include "scenes/GameScene.h"
 #include "scenes/SplashScene.h"
 #include "scenes/TitleScene.h"
@@ -57,12 +53,7 @@ bool GameApp::applicationDidFinishLaunching() {
 void GameApp::applicationDidEnterBackground() {
     Director::getInstance()->stopAnimation();
     AudioManager::getInstance()->pauseBgm(0);
-    datastore::SavePoint set;
-    CoinLog::getIns()->Save();
-    HistoryData::getIns()->Save();
-    MissionData::getIns()->Save();
-    PlayingData::getIns()->Save();
-    RootData::getIns()->Save();
+    machine::GameCycle::saveStores();
 }
 
 void GameApp::applicationWillEnterForeground() {

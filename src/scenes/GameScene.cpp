@@ -4,8 +4,6 @@
 #include <string>
 
 #include "audio/AudioManager.h"
-#include "data/CoinLog.h"
-#include "data/HistoryData.h"
 #include "data/MissionChecker.h"
 #include "data/MissionData.h"
 #include "data/PlayingData.h"
@@ -26,6 +24,7 @@
 #include "engine/scene/Transition.h"
 #include "machine/Flash.h"
 #include "machine/FlashSE.h"
+#include "machine/Visit.h"
 #include "platform/Links.h"
 #include "platform/NativeBridge.h"
 #include "platform/Random.h"
@@ -196,18 +195,12 @@ void GameScene::createCounterPanel() {
     counter->setGodEye(RootData::getIns()->getGodEye_Mode());
     counter->createPanel();
     counter_ = addChild(std::move(counter), kZCounter, kNameCounter);
+    cycle_.loadFigures();
+    showFigures();
+}
 
-    const PlayingData& pd = *PlayingData::getIns();
-    counter_->setTenzyo(pd.getTenzyo());
-    counter_->setSettei(pd.getSettei());
-    counter_->setMode(pd.getMode());
-    counter_->setAutoturbo(RootData::getIns()->getAutoTurbo());
-    counter_->setGame(pd.getGame());
-    counter_->setMedal(pd.getMedal());
-    counter_->setBIG_Num(pd.getBig());
-    counter_->setREG_Num(pd.getReg());
-    counter_->setTOTAL(pd.getTotal_Num());
-    counter_->updateAVE();
+void GameScene::showFigures() {
+    if (counter_) counter_->show(cycle_.figures());
 }
 
 void GameScene::CreateLever() {
@@ -245,7 +238,10 @@ void GameScene::moveCounterPanel(bool down) {
 
 void GameScene::didLeverON() { cycle_.didLeverON(); }
 void GameScene::didLeverOFF() { cycle_.didLeverOFF(); }
-void GameScene::ChoiceFlag(float dt) { cycle_.ChoiceFlag(dt); }
+void GameScene::ChoiceFlag(float dt) {
+    cycle_.ChoiceFlag(dt);
+    showFigures();
+}
 
 void GameScene::scheduleTicks() {
     schedule([this](float dt) { ChoiceFlag(dt); }, kTick, kTickKey);
@@ -266,6 +262,7 @@ void GameScene::bonusReady(tagTypeBonus type) {
     view->setDelegate(this);
     view->createHibiscus(machine::Flash::getPattern(mode));
     bonusView_ = addChild(std::move(view), kZBonusView);
+    cycle_.setBonusOnScreen(true);
 
     audio().pauseBgm(0);
     audio().stopBgm(0, true);
@@ -376,19 +373,28 @@ void GameScene::bonusStarts(const machine::BonusStart& start, int bonusGames) {
     bonusView_->AnimateRotate();
 }
 
+void GameScene::step(void (machine::GameCycle::*op)()) {
+    (cycle_.*op)();
+    showFigures();
+}
+
 void GameScene::didResetReel() { BonusLOOP001(); }
-void GameScene::BonusLOOP001() { cycle_.BonusLOOP001(); }
-void GameScene::ArohaCheck() { cycle_.ArohaCheck(); }
-void GameScene::UpdateInBonus() { cycle_.UpdateInBonus(); }
-void GameScene::BonusLOOP002() { cycle_.BonusLOOP002(); }
-void GameScene::FinishedBonus() { cycle_.FinishedBonus(); }
-void GameScene::AutoCounting(int n) { cycle_.AutoCounting(n); }
+void GameScene::BonusLOOP001() { step(&machine::GameCycle::BonusLOOP001); }
+void GameScene::ArohaCheck() { step(&machine::GameCycle::ArohaCheck); }
+void GameScene::UpdateInBonus() { step(&machine::GameCycle::UpdateInBonus); }
+void GameScene::BonusLOOP002() { step(&machine::GameCycle::BonusLOOP002); }
+void GameScene::FinishedBonus() { step(&machine::GameCycle::FinishedBonus); }
+void GameScene::AutoCounting(int n) {
+    cycle_.AutoCounting(n);
+    showFigures();
+}
 void GameScene::CheckBonus() {
     const bool pending = PlayingData::getIns()->getBonusG() > 0;
     cycle_.CheckBonus();
     // Counted out without the bonus screens, whose closing would bring the rates, the
     // ceiling and the mode up to date: the counter shows the play data now.
     if (pending) cycle_.refreshCounter();
+    showFigures();
 }
 
 void GameScene::bonusGameBegins() {
@@ -449,6 +455,7 @@ void GameScene::bonusClosing() {
         bonusView_->runAction(Sequence::create(FadeOut::create(kBonusViewFade), CallFuncN::create([this](Node* n) {
                                                    MoveFinished(n);
                                                    cycle_.refreshCounter();
+                                                   showFigures();
                                                })));
     }
 }
@@ -458,24 +465,13 @@ void GameScene::MoveFinished(Node*) {
     reel_ = nullptr;
     if (bonusView_) bonusView_->removeFromParent();
     bonusView_ = nullptr;
+    cycle_.setBonusOnScreen(false);
     if (!indicator_) {
         indicator_ = addChild(NormalIndicator::create(), kZIndicator);
     } else {
         indicator_->show();
     }
 }
-
-// --- counter ------------------------------------------------------------------------------
-
-void GameScene::counterSetGame(int v) { counter_->setGame(v); }
-void GameScene::counterSetMedal(int v) { counter_->setMedal(v); }
-void GameScene::counterSetTOTAL(int v) { counter_->setTOTAL(v); }
-void GameScene::counterSetBIG_Num(int v) { counter_->setBIG_Num(v); }
-void GameScene::counterSetREG_Num(int v) { counter_->setREG_Num(v); }
-void GameScene::counterSetAutoturbo(int v) { counter_->setAutoturbo(v); }
-void GameScene::counterUpdateAVE() { counter_->updateAVE(); }
-void GameScene::counterSetTenzyo(int v) { counter_->setTenzyo(v); }
-void GameScene::counterSetMode(int v) { counter_->setMode(v); }
 
 // --- overlays -----------------------------------------------------------------------------
 
@@ -592,7 +588,7 @@ void GameScene::EndGame() {
     }
     const int games = PlayingData::getIns()->getTotal_Num();
 
-    // Building the results page books the visit into the lifetime figures.
+    // The results are read from the visit before it is settled below.
     auto view = SwipeView::create(true);
     if (view) {
         view->setDelegate(this);
@@ -612,12 +608,7 @@ void GameScene::EndGame() {
             kReviewDelay, "review");
     }
 
-    datastore::SavePoint set;
-    CoinLog::getIns()->Reset();
-    PlayingData::getIns()->Reset();
-    HistoryData::getIns()->Save();
-    MissionData::getIns()->Save();
-    RootData::getIns()->Save();
+    machine::Visit::settle();
 }
 
 void GameScene::onApplicationWillEnterForeground() {

@@ -4,7 +4,8 @@
 //
 // The scene orchestrates, the machine code decides: the game cycle and the books of a
 // bonus live in machine::GameCycle, and the scene forwards its lever, tick, stop and
-// bonus-step operations to it and draws what the cycle reports (GameCycleListener).
+// bonus-step operations to it, draws what the cycle reports (GameCycleListener) and, after
+// each step, hands the counter the figures the cycle keeps (machine::CounterFigures).
 //
 //   building ........... init, createCloud, CreateSwipeTab, createCounterPanel, CreateLever,
 //                        createYakumono, awake
@@ -174,19 +175,14 @@ public:
     const std::string& getLastScreenshot() const { return screenshotPath_; }
 
 private:
+    // The counter shows the cycle's figures; called after every step of the cycle.
+    void showFigures();
+    // One step of the cycle, then the figures it leaves.
+    void step(void (machine::GameCycle::*op)());
+
     // GameCycleListener: what the cycle tells the screen.
-    void counterSetGame(int game) override;
-    void counterSetMedal(int medal) override;
-    void counterSetTOTAL(int total) override;
-    void counterSetBIG_Num(int big) override;
-    void counterSetREG_Num(int reg) override;
-    void counterSetAutoturbo(int credits) override;
-    void counterUpdateAVE() override;
-    void counterSetTenzyo(int tenzyo) override;
-    void counterSetMode(int mode) override;
     void scheduleTicks() override;
     void unscheduleTicks() override;
-    bool hasBonusView() const override { return bonusView_ != nullptr; }
     void bonusReady(machine::tagTypeBonus type) override;
     void bonusStarts(const machine::BonusStart& start, int bonusGames) override;
     void bonusGameBegins() override;

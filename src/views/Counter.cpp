@@ -183,11 +183,33 @@ void Counter::setREG_Num(int v) {
 
 void Counter::setGodEye(bool v) { GodEye = v; }
 
-void Counter::updateAVE() {
-    setText(BIG_AVE, rateText(TOTAL, BIG_Num));
-    setText(REG_AVE, rateText(TOTAL, REG_Num));
+void Counter::updateAVE() { showRates(TOTAL, BIG_Num, REG_Num); }
+
+void Counter::showRates(int total, int big, int reg) {
+    setText(BIG_AVE, rateText(total, big));
+    setText(REG_AVE, rateText(total, reg));
     // Summed in 64 bits: two counts near the int limit must not wrap.
-    setText(AVE_TOTAL, combinedRateText(TOTAL, static_cast<long long>(BIG_Num) + REG_Num));
+    setText(AVE_TOTAL, combinedRateText(total, static_cast<long long>(big) + reg));
+    rates_ = {total, big, reg};
+}
+
+void Counter::show(const machine::CounterFigures& f) {
+    // A label that never had a value still shows its placeholder: the first time, all.
+    const bool all = !shown_;
+    shown_ = true;
+    if (all || f.tenzyo != Tenzyo) setTenzyo(f.tenzyo);
+    if (all || f.settei != Settei || f.mode != Mode) {
+        setSettei(f.settei);
+        setMode(f.mode);
+    }
+    if (all || f.autoturbo != Autoturbo) setAutoturbo(f.autoturbo);
+    if (all || f.game != Game) setGame(f.game);
+    if (all || f.medal != Medal) setMedal(f.medal);
+    if (all || f.big != BIG_Num) setBIG_Num(f.big);
+    if (all || f.reg != REG_Num) setREG_Num(f.reg);
+    if (all || f.total != TOTAL) setTOTAL(f.total);
+    const Rates rates{f.rateTotal, f.rateBig, f.rateReg};
+    if (all || rates != rates_) showRates(rates.total, rates.big, rates.reg);
 }
 
 void Counter::updateCounterChange(bool on) {

@@ -8,6 +8,7 @@
 
 #include "engine/base/Types.h"
 #include "engine/node/Layer.h"
+#include "machine/CounterFigures.h"
 
 namespace engine {
 class Label;
@@ -51,6 +52,9 @@ public:
 
     // Rewrites the BIG, REG and combined rates from the kept TOTAL and counts.
     void updateAVE();
+    // Shows a snapshot of the figures: every label the first time, then what differs from
+    // the values the counter holds.
+    void show(const machine::CounterFigures& figures);
     // Shows (true) or hides both hidden figures; their texts stay.
     void updateCounterChange(bool on);
 
@@ -75,6 +79,7 @@ public:
 
 private:
     void setText(LabelId id, const std::string& text);
+    void showRates(int total, int big, int reg);
     static void padBox(engine::Label* label, float raise);
 
     // Game, Autoturbo and Medal go straight to their labels; the getters return the last value.
@@ -88,6 +93,14 @@ private:
     int BIG_Num = 0;
     int REG_Num = 0;
     bool GodEye = false;
+
+    // The figures the rate labels were last written from.
+    struct Rates {
+        int total = 0, big = 0, reg = 0;
+        bool operator==(const Rates&) const = default;
+    };
+    Rates rates_;
+    bool shown_ = false;  // show() has written every label once
 
     engine::Size size_;
     engine::Sprite* background_ = nullptr;

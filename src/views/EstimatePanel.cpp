@@ -79,12 +79,13 @@ bool EstimatePanel::init() {
     auto caption = [this](const char* s, float y) {
         addChild(label(s, 28, {0, 0.5f}, {kRightLeft, y}, TextHAlignment::LEFT));
     };
-    caption("高設定期待度", 92);
-    caption("期待機械割", 66);
-    high_ = addChild(label("", 38, {1, 0.5f}, {kRightEdge, 92}, TextHAlignment::RIGHT));
-    payout_ = addChild(label("", 38, {1, 0.5f}, {kRightEdge, 66}, TextHAlignment::RIGHT));
-    auto figures = label("", 24, {0, 0.5f}, {kRightLeft, 26}, TextHAlignment::LEFT);
-    figures->setLineHeight(38);
+    caption("高設定期待度", 94);
+    // The payout the estimate expects of the machine, told apart from the day's own 機械割.
+    caption("期待機械割(推測)", 70);
+    high_ = addChild(label("", 38, {1, 0.5f}, {kRightEdge, 94}, TextHAlignment::RIGHT));
+    payout_ = addChild(label("", 38, {1, 0.5f}, {kRightEdge, 70}, TextHAlignment::RIGHT));
+    auto figures = label("", 22, {0, 0.5f}, {kRightLeft, 28}, TextHAlignment::LEFT);
+    figures->setLineHeight(32);
     figures->setColor(kSoft);
     figures_ = addChild(std::move(figures));
 
@@ -92,33 +93,48 @@ bool EstimatePanel::init() {
     return true;
 }
 
+// Whole percents: the estimate is not known to a tenth of a point. A chance that is not
+// quite 0 or 100 never reads as certain.
 std::string EstimatePanel::percentText(double p) {
+    const double v = std::isfinite(p) ? std::clamp(p, 0.0, 1.0) * 100 : 0.0;
+    const long whole = std::lround(v);
+    if (whole == 0 && v > 0) return "<1%";
+    if (whole == 100 && v < 100) return ">99%";
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f%%", std::isfinite(p) ? std::clamp(p, 0.0, 1.0) * 100 : 0.0);
+    std::snprintf(buf, sizeof buf, "%ld%%", whole);
     return buf;
 }
 
 std::string EstimatePanel::rateText(int64_t games, int64_t hits) {
     if (hits <= 0 || games <= 0) return "-";
     char buf[48];
-    std::snprintf(buf, sizeof buf, "1/%.1f", static_cast<double>(games) / static_cast<double>(hits));
+    std::snprintf(buf, sizeof buf, "1/%.0f", static_cast<double>(games) / static_cast<double>(hits));
     return buf;
 }
 
 void EstimatePanel::show(const SettingEvidence& e, const SettingEstimator::Enabled& enabled) {
     estimate_ = SettingEstimator::estimate(e, enabled);
+    // A damaged play data: no figure at all rather than a confident one.
+    const bool shown = estimate_.possible;
     for (int i = 0; i < 6; ++i) {
-        const float h = static_cast<float>(estimate_.probability[i]) * kBarMax;
+        const float h = shown ? static_cast<float>(estimate_.probability[i]) * kBarMax : 0;
         bars_[i]->setContentSize({kBarWidth, h});
-        percents_[i]->setString(percentText(estimate_.probability[i]));
+        percents_[i]->setString(shown ? percentText(estimate_.probability[i]) : "-");
         percents_[i]->setPositionY(kBarBase + h + 2);
+    }
+    if (!shown) {
+        high_->setString("-");
+        payout_->setString("-");
+        figures_->setString(kCannotEstimate);
+        return;
     }
     high_->setString(percentText(estimate_.highSetting));
     char buf[256];
-    std::snprintf(buf, sizeof buf, "%.1f%%", estimate_.payoutRate * 100);
+    std::snprintf(buf, sizeof buf, "%ld%%", std::lround(estimate_.payoutRate * 100));
     payout_->setString(buf);
-    std::snprintf(buf, sizeof buf, "%lldG  ベル %s\nBIG %s  REG %s", static_cast<long long>(e.games),
-                  rateText(e.games, e.bells).c_str(), rateText(e.normalGames, e.big).c_str(),
-                  rateText(e.normalGames, e.reg).c_str());
+    // Bells count over every game, bonuses over the normal games, as the estimate reads them.
+    std::snprintf(buf, sizeof buf, "ベル %s (総%lldG)\nBIG %s  REG %s (通常%lldG)", rateText(e.games, e.bells).c_str(),
+                  static_cast<long long>(e.games), rateText(e.normalGames, e.big).c_str(),
+                  rateText(e.normalGames, e.reg).c_str(), static_cast<long long>(e.normalGames));
     figures_->setString(buf);
 }

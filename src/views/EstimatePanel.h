@@ -29,8 +29,10 @@ public:
     // The estimate for the evidence and the enabled settings, and its texts.
     void show(const machine::SettingEvidence& evidence, const machine::SettingEstimator::Enabled& enabled);
 
-    static std::string percentText(double p);  // "12.3%"
-    static std::string rateText(int64_t games, int64_t hits);  // "1/150.0", "-" without a hit
+    static std::string percentText(double p);  // "12%"; "<1%", ">99%" short of certain
+    static std::string rateText(int64_t games, int64_t hits);  // "1/150", "-" without a hit
+    // What the band says when the play data holds figures no visit can produce.
+    static constexpr const char* kCannotEstimate = "データに矛盾があり\n推測できません";
 
     const machine::SettingEstimate& getEstimate() const { return estimate_; }
     engine::LayerGradient* getBar(int setting) const { return bars_[setting - 1]; }

@@ -21,7 +21,6 @@
 #include "engine/render/TextureCache.h"
 #include "engine/widget/Menu.h"
 #include "engine/widget/MenuItem.h"
-#include "machine/CoinLogic.h"
 #include "machine/Visit.h"
 #include "platform/NativeBridge.h"
 #include "ui/EventListenerGesture.h"
@@ -51,8 +50,6 @@ constexpr float kDataRadius = 0.2f;
 constexpr float kMinPixels = 1.1f;
 const Color4F kThinColour{1, 1, 1, 0.24f};
 const Color4F kDataColour{1, 1, 1, 0.8f};
-
-constexpr int kYenPerPurchase = 1000;
 
 float hairline(float radius) {
     const float pixelsPerPoint = Director::getInstance()->getContentScale();
@@ -182,7 +179,11 @@ void SwipeView::CreateBase() {
 
     createHandle();
     createPanelGlaph();
-    if (settlement_) createPanelResult();
+    if (settlement_) {
+        createPanelResult();
+        // The results show first, over the graph, which stays out of sight behind them.
+        graphPage_->setVisible(false);
+    }
     createButtons();
 }
 
@@ -336,41 +337,36 @@ void SwipeView::createPanelResult() {
     resultPage_ = panel_->addChild(std::move(p));
 
     const PlayingData& pd = *PlayingData::getIns();
-    const long long in = static_cast<long long>(pd.getTotal_Num()) * machine::CoinLogic::kBet;
-    const long long out = pd.getPayOut();
-    const float rate = (in == 0 || out == 0) ? 0.0f : static_cast<float>(out) / static_cast<float>(in);
-    const long long invested = static_cast<long long>(pd.getToshigaku()) * kYenPerPurchase;
-    const long long takenBack = static_cast<long long>(pd.getMedalShoji()) * machine::Visit::kYenPerMedal;
-    const long long balance = static_cast<long long>(pd.getMedal()) * machine::Visit::kYenPerMedal;
-    const int medal = pd.getMedal();
+    const machine::VisitResults r = machine::Visit::results();
 
     const std::string first = format("最大連荘：%d連チャン … 32G以内のボーナス：%d回", pd.getRenchanMAX(), pd.getWithin32G());
+    // The day's own payout, told apart from the estimate's expected one below it.
     auto block = text(format("%s\n最大差枚数 %s%d枚 / 最低差枚数 %d枚\n%s%.2f%%\n%s\n%s\n%s\n%s\n", first.c_str(),
-                             plusWhenAbove0(pd.getMedalMAX()), pd.getMedalMAX(), pd.getMedalMIN(), "機械割：",
-                             static_cast<double>(rate * 100), " ", "投　資：", "回　収：", "収　支："),
+                             plusWhenAbove0(pd.getMedalMAX()), pd.getMedalMAX(), pd.getMedalMIN(), kRateCaption,
+                             static_cast<double>(r.rate * 100), " ", "投　資：", "回　収：", "収　支："),
                       40, TextHAlignment::LEFT, 60);
     block->setAnchorPoint({0, 1});
     block->setPosition(12, 264);
     resultText_ = resultPage_->addChild(std::move(block));
 
-    auto money = text(format("%lld円\n%lld円\n%s%lld円", invested, takenBack, plusWhenAbove0(balance), balance), 40,
-                      TextHAlignment::RIGHT, 60);
+    auto money = text(format("%lld円\n%lld円\n%s%lld円", r.invested, r.takenBack, plusWhenAbove0(r.balance), r.balance),
+                      40, TextHAlignment::RIGHT, 60);
     money->setAnchorPoint({1, 1});
     money->setPosition(200, 144);
     moneyText_ = resultPage_->addChild(std::move(money));
 
-    auto medals = text(format("(%s%d枚)", plusWhenAbove0(medal), medal), 40, TextHAlignment::LEFT, 60);
+    auto medals = text(format("(%s%d枚)", plusWhenAbove0(r.medal), r.medal), 40, TextHAlignment::LEFT, 60);
     medals->setAnchorPoint({0, 1});
     medals->setPosition(208, 83);
     medalText_ = resultPage_->addChild(std::move(medals));
 
-    auto inOut = text(format("(IN %lld枚 / OUT %lld枚)", in, out), 36, TextHAlignment::LEFT, 60);
+    auto inOut = text(format("(IN %lld枚 / OUT %lld枚)", r.in, r.out), 36, TextHAlignment::LEFT, 60);
     inOut->setAnchorPoint({0, 1});
     inOut->setPosition(88, 178);
     inOutText_ = resultPage_->addChild(std::move(inOut));
 
     // Special prizes, the first one on top; closer together the more there are.
-    prizes_ = machine::Visit::keihinFor(medal);
+    prizes_ = r.keihin;
     const float step = prizes_ <= 10 ? 28.0f : prizes_ <= 20 ? 16.0f : 12.0f;
     for (int i = 0; i < prizes_; ++i) {
         auto prize = picture("Keihin.png");
@@ -385,12 +381,10 @@ void SwipeView::createPanelResult() {
         prizeText_ = resultPage_->addChild(std::move(prizeText), prizes_ + 1);
     }
 
-    // The seal's setting and game count are the settled visit's: the play data is cleared
-    // right after this page is built.
+    // The seal's setting and game count are the settled visit's: the scene settles the visit
+    // (which clears the play data) right after this page is built.
     if (pd.getTime()) createSeal(pd.getSettei());
     sealGames_ = pd.getTotal_Num();
-
-    machine::Visit::bookVisit();
 }
 
 void SwipeView::createSeal(int setting) {
@@ -432,8 +426,14 @@ void SwipeView::openSeal() {
 void SwipeView::showPage(int which) {
     LayerColor* front = which == 1 && resultPage_ ? resultPage_ : graphPage_;
     LayerColor* back = front == graphPage_ ? resultPage_ : graphPage_;
-    if (front) front->setLocalZOrder(kZFront);
-    if (resultPage_ && back) back->setLocalZOrder(kZBehind);
+    if (front) {
+        front->setLocalZOrder(kZFront);
+        front->setVisible(true);
+    }
+    if (resultPage_ && back) {
+        back->setLocalZOrder(kZBehind);
+        back->setVisible(false);
+    }
 }
 
 std::string SwipeView::formatNumber(long long n) {

@@ -5,7 +5,7 @@
 //                       foot (tap or swipe up) closes it again
 //   settlement form ... the same plus the results page of the visit: money figures, special
 //                       prizes, the setting seal, mission achievement, lifetime games and a
-//                       posting button; building it books the visit (machine::Visit); the
+//                       posting button, read from the visit before the scene settles it; the
 //                       handle then opens the leave dialog, the panel never closes itself
 #include <climits>
 #include <memory>
@@ -75,6 +75,8 @@ public:
     static constexpr const char* kSheet = "05_Swipe.plist";
     static constexpr const char* kFont = "OmePlus-mid_min.ttf";
     static constexpr const char* kSealFont = "Virgo-Regular.ttf";
+    // The day's payout on the results page, named apart from the estimate's 期待機械割.
+    static constexpr const char* kRateCaption = "本日の機械割：";
     static constexpr float kPanelWidth = 576;
     static constexpr float kPanelHeight = 1024;
     static constexpr float kPageWidth = 560;
@@ -121,7 +123,8 @@ public:
     // Asks the owner to close (once).
     void CloseSelf(float);
 
-    // Brings the graph (0) or the results page (1) to the front.
+    // Brings the graph (0) or the results page (1) to the front; the other one is hidden, so
+    // nothing of it shows through or beside the translucent page in front.
     void showPage(int page);
     // The seal comes off and the setting shows.
     void openSeal();

@@ -143,12 +143,16 @@ TEST_F(DirectorTest, BackgroundStopsTheLoopAndForegroundSendsTheEvent) {
     n->schedule([&](float) { ++ticks; }, 0, "k");
     director()->getEventDispatcher()->addCustomEventListener("EVENT_COME_TO_FOREGROUND_APP",
                                                              [&](EventCustom*) { ++events; });
-    driver.enterBackground();
-    driver.advanceFrames(5);
-    EXPECT_EQ(ticks, 0);
-    driver.enterForeground();
+    driver.enterBackground();  // nothing counts before the first frame
+    EXPECT_EQ(app.background, 0);
     driver.advanceFrames(1);
     EXPECT_EQ(ticks, 1);
+    driver.enterBackground();
+    driver.advanceFrames(5);
+    EXPECT_EQ(ticks, 1);
+    driver.enterForeground();
+    driver.advanceFrames(1);
+    EXPECT_EQ(ticks, 2);
     EXPECT_EQ(app.background, 1);
     EXPECT_EQ(events, 1);
 }

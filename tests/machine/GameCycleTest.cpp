@@ -52,18 +52,18 @@ TEST_F(GameCycleTest, LeverStopRules) {
         {0, 0, 10, 1, 0},  {1, 0, 10, 3, 0},   {2, 0, 10, 5, 0},   {2, 0, 2, 2, 0},   {3, 0, 50, 10, 0},
         {4, 0, 500, 100, 0}, {5, 3, 10, 4, 0}, {5, 0, 10, 1, 0},   {5, 10, 4, 4, 6},  {7, 0, 300, 300, 0},
     };
-    rec.bonusView = true;  // no bonus can end a run early
+    cycle->setBonusOnScreen(true);  // no bonus can end a run early
     for (const Case& c : cases) {
         RootData::getIns()->setLeverIte(c.leverIte);
         RootData::getIns()->setAutoTurbo(c.autoTurbo);
         EXPECT_EQ(holdLever(*cycle, rec, c.ticks), c.games) << "lever " << c.leverIte << " credits " << c.autoTurbo;
         EXPECT_EQ(RootData::getIns()->getAutoTurbo(), c.creditsLeft) << "lever " << c.leverIte;
     }
-    EXPECT_EQ(rec.lastAutoturbo, 6);
+    EXPECT_EQ(cycle->figures().autoturbo, 6);
 }
 
 TEST_F(GameCycleTest, ChargesAGameAndBuysMedalsWhenTheyRunOut) {
-    rec.bonusView = true;
+    cycle->setBonusOnScreen(true);
     pd().setMedalShoji(2);
     cycle->ChoiceFlag();
     EXPECT_EQ(pd().getToshigaku(), 1);
@@ -72,9 +72,9 @@ TEST_F(GameCycleTest, ChargesAGameAndBuysMedalsWhenTheyRunOut) {
     EXPECT_EQ(pd().getGame(), 1);
     EXPECT_EQ(pd().getTotal_Num(), 1);
     EXPECT_EQ(HistoryData::getIns()->getAllGame(), 1);
-    EXPECT_EQ(rec.lastCounterGame, 1);
-    EXPECT_EQ(rec.lastCounterTotal, 1);
-    EXPECT_EQ(rec.lastCounterMedal, pd().getMedal());
+    EXPECT_EQ(cycle->figures().game, 1);
+    EXPECT_EQ(cycle->figures().total, 1);
+    EXPECT_EQ(cycle->figures().medal, pd().getMedal());
 
     pd().setMedalShoji(3);
     const int payout = pd().getPayOut();
@@ -86,14 +86,14 @@ TEST_F(GameCycleTest, ChargesAGameAndBuysMedalsWhenTheyRunOut) {
 TEST_F(GameCycleTest, ClosesAfterGame10400UnlessAStockIsHeld) {
     pd().setTotal_Num(10399);
     pd().setTenzyo(999);
-    rec.bonusView = true;
+    cycle->setBonusOnScreen(true);
     cycle->ChoiceFlag();
     EXPECT_EQ(pd().getTotal_Num(), 10400);
     EXPECT_EQ(rec.endAlerts, 0);
     cycle->ChoiceFlag();
     EXPECT_EQ(rec.endAlerts, 1);
     EXPECT_EQ(pd().getTotal_Num(), 10400);
-    EXPECT_EQ(rec.lastCounterMedal, pd().getMedal());
+    EXPECT_EQ(cycle->figures().medal, pd().getMedal());
     cycle->ChoiceFlag();  // the ready flag stays clear until the lever is let go
     EXPECT_EQ(rec.endAlerts, 1);
     cycle->didLeverON();
@@ -102,7 +102,7 @@ TEST_F(GameCycleTest, ClosesAfterGame10400UnlessAStockIsHeld) {
     EXPECT_EQ(rec.endAlerts, 2);
 
     // A held stock is played out first, as a BIG won from stock.
-    rec.bonusView = false;
+    cycle->setBonusOnScreen(false);
     pd().setStock(1);
     pd().setMode(3);
     pd().setGame(0);
@@ -168,7 +168,7 @@ TEST_F(GameCycleTest, ACeilingOfZeroAfterTheBookingAddsAStock) {
 }
 
 TEST_F(GameCycleTest, GamesDuringABonusViewWinNothingAndKeepTheStock) {
-    rec.bonusView = true;
+    cycle->setBonusOnScreen(true);
     pd().setTenzyo(0);
     cycle->ChoiceFlag();
     pd().setTenzyo(999);
@@ -220,7 +220,7 @@ TEST_F(GameCycleTest, SkipModeCountsTheBonusOutInOneTick) {
     EXPECT_FALSE(pd().getstayBonus());
     EXPECT_EQ(cycle->getPlayState(), PlayState::BonusEnd);
     EXPECT_TRUE(cycle->isReady());
-    EXPECT_EQ(rec.lastCounterGame, 0);
+    EXPECT_EQ(cycle->figures().game, 0);
     EXPECT_EQ(rec.closings, 0);
     // Normal play goes on in BonusEnd.
     cycle->ChoiceFlag();
@@ -266,7 +266,7 @@ TEST_F(GameCycleTest, ABonusPlayedOnTheReels) {
         cycle->BonusReady(type);
         EXPECT_EQ(cycle->getPlayState(), PlayState::LineUp);
         EXPECT_TRUE(pd().getstayBonus());
-        rec.bonusView = true;
+        cycle->setBonusOnScreen(true);
         const int total = pd().getTotal_Num();
         const BonusStart start = cycle->BonusIN();
         EXPECT_EQ(start.type, type);
@@ -290,9 +290,70 @@ TEST_F(GameCycleTest, ABonusPlayedOnTheReels) {
     }
 }
 
+// What the counter shows holds still through a bonus, as a hall's counter does: the games
+// to the bonus, the ceiling, the mode and the rates wait until the bonus has gone; the
+// medals of a hand-stopped bonus game move twice, at the bet and when the reels stop.
+TEST_F(GameCycleTest, CounterFiguresHoldStillThroughABonus) {
+    pd().setGame(40);
+    pd().setTotal_Num(500);
+    pd().setTenzyo(999);
+    pd().setMode(1);
+    RootData::getIns()->setAutoTurbo(12);
+    cycle->loadFigures();
+    EXPECT_EQ(cycle->figures(), (CounterFigures{.game = 40, .total = 500, .tenzyo = 999, .settei = 4, .mode = 1,
+                                                .autoturbo = 12, .medal = pd().getMedal(), .big = 0, .reg = 0,
+                                                .rateTotal = 500, .rateBig = 0, .rateReg = 0}));
+
+    pd().setTenzyo(0);  // the next game is a BIG
+    cycle->ChoiceFlag();
+    ASSERT_EQ(cycle->getPlayState(), PlayState::LineUp);
+    const CounterFigures won = cycle->figures();
+    EXPECT_EQ(won.game, 41);
+    EXPECT_EQ(pd().getGame(), 0);
+    EXPECT_EQ(won.big, 1);
+    EXPECT_EQ(won.tenzyo, 999);
+    EXPECT_EQ(won.mode, 1);
+    EXPECT_EQ(won.rateTotal, 501);
+    EXPECT_EQ(won.rateBig, 1);
+
+    cycle->setBonusOnScreen(true);
+    cycle->BonusIN();
+    int handStopped = 0;
+    for (int guard = 0; guard < 200 && cycle->getPlayState() != PlayState::BonusEnd; ++guard) {
+        const int medal = pd().getMedal();
+        cycle->BonusLOOP001();
+        EXPECT_EQ(cycle->figures().total, pd().getTotal_Num());
+        if (cycle->getPlayState() == PlayState::StockGame || cycle->getPlayState() == PlayState::ChanceGame) {
+            ++handStopped;
+            EXPECT_EQ(cycle->figures().medal, medal - 3);  // the reels still spin
+            cycle->ArohaCheck();
+        }
+        EXPECT_EQ(cycle->figures().medal, pd().getMedal());
+        cycle->BonusLOOP002();
+        const CounterFigures f = cycle->figures();
+        EXPECT_EQ(f.game, 41);
+        EXPECT_EQ(f.tenzyo, 999);
+        EXPECT_EQ(f.mode, 1);
+        EXPECT_EQ(f.rateTotal, 501);
+    }
+    ASSERT_EQ(cycle->getPlayState(), PlayState::BonusEnd);
+    EXPECT_EQ(pd().getTotal_Num(), 571);
+    EXPECT_GT(handStopped, 0);
+
+    cycle->refreshCounter();  // the bonus views have gone
+    const CounterFigures after = cycle->figures();
+    EXPECT_EQ(after.game, 0);
+    EXPECT_EQ(after.tenzyo, pd().getTenzyo());
+    EXPECT_EQ(after.mode, pd().getMode());
+    EXPECT_EQ(after.rateTotal, 571);
+    EXPECT_EQ(after.rateBig, 1);
+    EXPECT_EQ(after.medal, pd().getMedal());
+    EXPECT_EQ(after.autoturbo, RootData::getIns()->getAutoTurbo());
+}
+
 TEST_F(GameCycleTest, BonusGamesByRole) {
     // Hand-stopped games by role: stock games for the sure roles, chance games for the others.
-    rec.bonusView = true;
+    cycle->setBonusOnScreen(true);
     pd().setBonusG(100000);
     pd().setstayBonus(true);
     cycle->setPlayState(PlayState::Idle);

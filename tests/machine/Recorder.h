@@ -9,27 +9,20 @@ namespace machine::testing {
 
 struct Recorder : GameCycleListener {
     bool scheduled = false;
-    bool bonusView = false;  // what hasBonusView() answers
     int endAlerts = 0;
     int normalGames = 0, bonusGames = 0;
-    int lastCounterMedal = 0, lastCounterGame = -1, lastCounterTotal = 0, lastAutoturbo = -1;
     int coins = 0, reelResets = 0, closings = 0, arohaEnd = 0, stockAnnouncements = 0, autoStops = 0;
     std::vector<tagTypeBonus> readies;
     std::vector<std::string> voices;
     std::vector<float> pauses;
     std::vector<std::string> roles;  // every game's role, in order
 
-    void counterSetGame(int g) override { lastCounterGame = g; }
-    void counterSetMedal(int m) override { lastCounterMedal = m; }
-    void counterSetTOTAL(int t) override { lastCounterTotal = t; }
-    void counterSetAutoturbo(int n) override { lastAutoturbo = n; }
     void scheduleTicks() override { scheduled = true; }
     void unscheduleTicks() override { scheduled = false; }
     void showEndAlert() override { ++endAlerts; }
-    bool hasBonusView() const override { return bonusView; }
-    void gamePlayed(std::string_view role, bool bonusGame) override {
-        ++(bonusGame ? bonusGames : normalGames);
-        roles.emplace_back(role);
+    void gamePlayed(GameResult game) override {
+        ++(game.bonusGame ? bonusGames : normalGames);
+        roles.emplace_back(roleName(game.role));
     }
     void bonusReady(tagTypeBonus t) override { readies.push_back(t); }
     void bonusHandStop(PlayState, std::string_view voice) override { voices.emplace_back(voice); }

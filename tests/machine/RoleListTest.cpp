@@ -61,6 +61,25 @@ TEST(RoleList, IsShuffledAndRebuiltWholeWithoutReset) {
     EXPECT_EQ(countList(m)[static_cast<int>(Role::Bell)], 390);
 }
 
+TEST(RoleList, WithoutTheShuffleTheListStaysInBuildOrderAndDrawsNothingRandom) {
+    MachineData& m = *MachineData::getIns();
+    EXPECT_TRUE(m.getShuffle());  // the game's list is shuffled
+    m.setShuffle(false);
+    platform::Random::get().seed(11);
+    const uint32_t next = platform::Random(platform::Random::get()).next();
+    m.Reset();
+    m.setRoleList(2);
+    m.setShuffle(true);
+    EXPECT_EQ(platform::Random::get().next(), next);  // no seed taken for a shuffle
+    const auto counts = countList(m);
+    for (int i = 0; i < kDrawnRoles; ++i) EXPECT_EQ(counts[i], kExpected[1][i]) << roleName(static_cast<Role>(i));
+    // Bells first, then replays, ... and the blanks at the end.
+    EXPECT_EQ(m.list()[0], Role::Bell);
+    EXPECT_EQ(m.list()[414], Role::Bell);
+    EXPECT_EQ(m.list()[415], Role::Rep);
+    EXPECT_EQ(m.list()[kRoleListSize - 1], Role::Nil);
+}
+
 TEST(RoleList, SameSeedSameShuffle) {
     MachineData& m = *MachineData::getIns();
     platform::Random::get().seed(99);

@@ -2,6 +2,7 @@
 // saves, the evidence read from the play data, and the table it reads the bonuses from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -97,23 +98,93 @@ TEST(SettingEstimator, ALongVisitLeansToItsOwnSide) {
     EXPECT_GT(poisson, full);
 }
 
-TEST(SettingEstimator, DamagedCountsStillGiveAFiniteEstimate) {
+// Cells where a smooth model of the bonus counts was 4 to 11 points off: 高設定期待度 from
+// days played independently of the table (300,000 per setting, another program and seed),
+// each cell's days weighted by the same bell binomial, with the standard error of that figure.
+TEST(SettingEstimator, RightInTheCellsThatASmoothModelMissed) {
+    const struct {
+        SettingEvidence e;
+        double fromDays, error;
+    } cases[] = {
+        {{1170, 1000, 8, 2, 1}, 0.401, 0.002},      // few bonuses
+        {{2760, 2000, 18, 10, 2}, 0.331, 0.007},    // a low REG share
+        {{10400, 5960, 70, 57, 15}, 0.314, 0.014},  // at the day's end
+        {{3000, 2000, 20, 10, 10}, 0.563, 0.012},   // REG-heavy
+    };
+    for (const auto& c : cases) {
+        const SettingEstimate e = SettingEstimator::estimate(c.e, kAll);
+        const double smooth = SettingEstimator::estimate(c.e, kAll, {.bonus = SettingEstimator::Bonus::Moments}).highSetting;
+        // Three points, or four standard errors of the days' figure with the table's own
+        // sampling (a fifth as many days) beside it.
+        const double allowed = std::max(0.03, 4 * std::hypot(c.error, c.error / 2));
+        EXPECT_NEAR(e.highSetting, c.fromDays, allowed) << c.e.games << "," << c.e.normalGames << "," << c.e.bells
+                                                        << "," << c.e.big << "," << c.e.reg << " (smooth model "
+                                                        << smooth << ")";
+    }
+}
+
+TEST(SettingEstimator, ImpossibleEvidenceIsRefusedAndLeavesThePrior) {
     constexpr int64_t kHuge = std::numeric_limits<int64_t>::max();
     const struct {
         const char* what;
         SettingEvidence e;
-    } cases[] = {
+    } refused[] = {
+        {"more normal games than games", {100, 500, 0, 3, 1}},
+        {"more bells than games", {100, 100, 200, 0, 0}},
+        {"more bonuses than normal games", {1, 1, 1, 1, 1}},
+        {"bonus games out of step with BIG and REG", {10400, 6000, 70, 1000000, 0}},
         {"every count at its limit", {kHuge, kHuge, kHuge, kHuge, kHuge}},
-        {"more bells than games", {100, 100, 5000, 0, 0}},
-        {"bonuses without games", {0, 0, 0, 40, 20}},
+        {"bonus counts at their limit", {1000, 1000, 0, kHuge, kHuge}},
+        {"the save file's 32-bit limits", {2147483647, 2147483647, 2147483647, 2147483647, 2147483647}},
         {"negative counts", {-5, -7, -1, -3, -2}},
-        {"billions of games, no bonus", {4'000'000'000, 4'000'000'000, 30'000'000, 0, 0}},
-        {"far past the table, as many bonuses as games", {2'000'000, 50'000, 10'000, 50'000, 50'000}},
-        {"32-bit limits of the save file", {2147483647, 2147483647, 2147483647, 2147483647, 2147483647}},
+        {"bonuses without games", {0, 0, 0, 40, 20}},
+        {"bonus games but no bonus", {1100, 1000, 8, 0, 0}},
+        {"a REG with the games of a BIG", {1070, 1000, 8, 0, 1}},
+        {"billions of games", {4'000'000'000'000, 4'000'000'000'000, 30'000'000, 0, 0}},
     };
-    for (const auto& c : cases) {
-        expectDistribution(SettingEstimator::estimate(c.e, kAll), c.what);
-        expectDistribution(SettingEstimator::estimate(c.e, {false, true, false, true, false, false}), c.what);
+    for (const auto& c : refused) {
+        EXPECT_NE(c.e.impossible(), nullptr) << c.what;
+        for (const Enabled& on : {kAll, Enabled{false, true, false, true, false, false}}) {
+            const SettingEstimate e = SettingEstimator::estimate(c.e, on);
+            EXPECT_FALSE(e.possible) << c.what;
+            expectDistribution(e, c.what);
+            const SettingEstimate prior = SettingEstimator::estimate({}, on);
+            for (int s = 0; s < 6; ++s) EXPECT_DOUBLE_EQ(e.probability[s], prior.probability[s]) << c.what;
+        }
+    }
+    // What a visit can show, a bonus in progress included.
+    const struct {
+        const char* what;
+        SettingEvidence e;
+    } accepted[] = {
+        {"nothing yet", {0, 0, 0, 0, 0}},
+        {"a BIG just won, none of its games played", {1000, 1000, 7, 1, 0}},
+        {"a BIG with 20 of its games to come", {1050, 1000, 7, 1, 0}},
+        {"a REG played out", {1030, 1000, 7, 0, 1}},
+        {"a bonus on every normal game", {142, 2, 1, 2, 0}},
+        {"a long day", {11450, 6500, 80, 60, 25}},
+    };
+    for (const auto& c : accepted) {
+        EXPECT_EQ(c.e.impossible(), nullptr) << c.what << ": " << c.e.impossible();
+        const SettingEstimate e = SettingEstimator::estimate(c.e, kAll);
+        EXPECT_TRUE(e.possible) << c.what;
+        expectDistribution(e, c.what);
+    }
+}
+
+// The likelihood changes smoothly with the normal games: between grid points, and where the
+// table's cells give way to the model alone.
+TEST(SettingEstimator, NoJumpBetweenGridPointsOrPastTheCells) {
+    const int lastCell = SettingEstimator::gridGames(SettingEstimator::cellGridSize() - 1);
+    for (int n : {25, 300, 1000, 2000, 3000, lastCell, lastCell + 1000}) {
+        for (const auto& [big, reg] : {std::pair{n / 100, n / 300}, std::pair{n / 80, n / 400}}) {
+            auto high = [&, big = big, reg = reg](int normal) {
+                const SettingEvidence e{normal + 70 * big + 30 * reg, normal, 0, big, reg};
+                return SettingEstimator::estimate(e, kAll, {.bonus = SettingEstimator::Bonus::Fitted}).highSetting;
+            };
+            EXPECT_NEAR(high(n - 1), high(n), 0.01) << n << " " << big << " " << reg;
+            EXPECT_NEAR(high(n + 1), high(n), 0.01) << n << " " << big << " " << reg;
+        }
     }
 }
 
@@ -146,12 +217,16 @@ TEST_F(SettingEvidenceTest, NormalGamesAreTheGamesLessTheBonusGamesPlayed) {
     const struct {
         int total, big, reg, bonusLeft;
         int64_t normal;
+        bool possible;
     } cases[] = {
-        {1000, 2, 1, 0, 830},
-        {1000, 2, 1, 50, 880},  // a BIG in progress with 50 of its games still to come
-        {0, 0, 0, 0, 0},
-        {100, 5, 5, 0, 0},      // a damaged save: more bonus games than games
-        {100, -4, 0, -30, 100}, // and negative figures
+        {1000, 2, 1, 0, 830, true},
+        {1000, 2, 1, 50, 880, true},  // a BIG in progress with 50 of its games still to come
+        {10, 0, 0, 0, 10, true},
+        // Damaged saves come out as evidence no visit shows, never mended into a plausible one.
+        {100, 5, 5, 0, -400, false},  // more bonus games than games
+        {100, -4, 0, -30, 350, false},  // negative figures
+        {1000, 2, 1, 90, 920, false},  // more of the bonus to come than a BIG has
+        {2147483647, 2147483647, 2147483647, 0, 2147483647 - 100 * int64_t{2147483647}, false},
     };
     for (const auto& c : cases) {
         PlayingData& pd = *PlayingData::getIns();
@@ -164,15 +239,16 @@ TEST_F(SettingEvidenceTest, NormalGamesAreTheGamesLessTheBonusGamesPlayed) {
         EXPECT_EQ(e.normalGames, c.normal) << c.total << " " << c.big << " " << c.reg << " " << c.bonusLeft;
         EXPECT_EQ(e.games, c.total);
         EXPECT_EQ(e.bells, 7);
+        EXPECT_EQ(e.impossible() == nullptr, c.possible) << c.total << " " << c.big << " " << c.reg;
     }
 }
 
 // Counts the normal games and bells of a played visit, as the data counter sees them.
 struct Watch : GameCycleListener {
     int64_t normal = 0, bells = 0;
-    void gamePlayed(std::string_view role, bool bonusGame) override {
-        normal += !bonusGame;
-        bells += roleOf(role) == Role::Bell;
+    void gamePlayed(GameResult game) override {
+        normal += !game.bonusGame;
+        bells += game.role == Role::Bell;
     }
 };
 

@@ -22,8 +22,8 @@ struct Ledger : GameCycleListener {
     int normal = 0, bonus = 0;
     int maxMedal = 0, minMedal = 0;
     std::vector<int> log{0};
-    void gamePlayed(std::string_view, bool bonusGame) override {
-        ++(bonusGame ? bonus : normal);
+    void gamePlayed(GameResult game) override {
+        ++(game.bonusGame ? bonus : normal);
         const PlayingData& pd = *PlayingData::getIns();
         maxMedal = std::max(maxMedal, pd.getMedal());
         minMedal = std::min(minMedal, pd.getMedal());
@@ -77,6 +77,18 @@ TEST_P(VisitBooksTest, ADayBalancesItsBooksAndSettles) {
     EXPECT_EQ(log.size(), size_t(1 + total / 50));
     EXPECT_EQ(log, ledger.log);
 
+    // The results page's figures are the day's books.
+    const VisitResults results = Visit::results();
+    EXPECT_EQ(results.in, 3LL * total);
+    EXPECT_EQ(results.out, pd.getPayOut());
+    EXPECT_FLOAT_EQ(results.rate, static_cast<float>(pd.getPayOut()) / static_cast<float>(3 * total));
+    EXPECT_EQ(results.invested, 1000LL * pd.getToshigaku());
+    EXPECT_EQ(results.takenBack, 20LL * pd.getMedalShoji());
+    EXPECT_EQ(results.balance, 20LL * pd.getMedal());
+    // What was spent and what is left in hand make up the balance.
+    EXPECT_EQ(results.takenBack - results.invested, results.balance);
+    EXPECT_EQ(results.keihin, Visit::keihinFor(pd.getMedal()));
+
     // Settling.
     const int medal = pd.getMedal(), medalMax = pd.getMedalMAX(), medalMin = pd.getMedalMIN();
     const int keihin = RootData::getIns()->getKeihin();
@@ -120,6 +132,42 @@ TEST_F(VisitTest, StartGameResumesAVisitInProgress) {
     EXPECT_EQ(PlayingData::getIns()->getSettei(), 5);
     EXPECT_EQ(PlayingData::getIns()->getTotal_Num(), 77);
     EXPECT_EQ(HistoryData::getIns()->getAllKadou(), 1);
+}
+
+TEST_F(VisitTest, ResultsOfVisitsAtTheEdges) {
+    constexpr int kLimit = 1 << 26;  // as far as a loaded visit reaches
+    const struct {
+        int total, payOut, toshigaku, medalShoji, medal;
+        long long in;
+        float rate;
+        long long invested, takenBack, balance;
+        int keihin;
+    } cases[] = {
+        {0, 0, 0, 0, 0, 0, 0.0f, 0, 0, 0, 0},                     // nothing played
+        {100, 0, 6, 0, -300, 300, 0.0f, 6000, 0, -6000, 0},       // nothing paid
+        {0, 50, 0, 50, 50, 0, 0.0f, 0, 1000, 1000, 0},            // paid, no game (damaged)
+        {1000, 3150, 0, 150, 150, 3000, 1.05f, 0, 3000, 3000, 0}, //
+        {kLimit, kLimit, kLimit, kLimit, kLimit, 3LL * kLimit, 1.0f / 3, 1000LL * kLimit, 20LL * kLimit,
+         20LL * kLimit, kLimit / 500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.total);
+        PlayingData& pd = *PlayingData::getIns();
+        pd.setTotal_Num(c.total);
+        pd.setPayOut(c.payOut);
+        pd.setToshigaku(c.toshigaku);
+        pd.setMedalShoji(c.medalShoji);
+        pd.setMedal(c.medal);
+        const VisitResults r = Visit::results();
+        EXPECT_EQ(r.in, c.in);
+        EXPECT_EQ(r.out, c.payOut);
+        EXPECT_FLOAT_EQ(r.rate, c.rate);
+        EXPECT_EQ(r.invested, c.invested);
+        EXPECT_EQ(r.takenBack, c.takenBack);
+        EXPECT_EQ(r.balance, c.balance);
+        EXPECT_EQ(r.medal, c.medal);
+        EXPECT_EQ(r.keihin, c.keihin);
+    }
 }
 
 TEST(SettingDraw, PicksAmongTheEnabledSettings) {

@@ -35,6 +35,22 @@ protected:
     }
     Rgba at(float x, float y) { return screen_.at(x, y); }
 
+    // Pixels of the graph's green and red scale texts, however faint, in the band along the
+    // pages' left edge (the open panel stands on screen as in its own space), from just
+    // under the pages to their top, the row of prizes left out.
+    int scalePixelsAtTheLeftEdge() {
+        int n = 0;
+        for (float x = 96; x < 126; ++x)
+            for (float y = 556; y < 860; ++y) {
+                if (y >= 584 && y < 644) continue;  // the prizes
+                const Rgba p = at(x, y);
+                const bool green = p.g - p.r > 24 && p.g - p.b > 24;
+                const bool red = p.r - p.g > 24 && p.r - p.b > 24;
+                n += green || red;
+            }
+        return n;
+    }
+
     testsupport::OffscreenRender screen_;
 };
 
@@ -66,6 +82,8 @@ TEST_F(ResultsRenderTest, PlayPanelExitDialogSettlementSealAndLeaveDialog) {
     ASSERT_NE(results, nullptr);
     ASSERT_TRUE(results->isSettlement());
     shot("04-settlement.png");
+    // The graph page behind the results draws nothing through them or beside them.
+    EXPECT_EQ(scalePixelsAtTheLeftEdge(), 0);
 
     ASSERT_NE(results->getSeal(), nullptr);
     press(results->getSeal());
@@ -75,6 +93,7 @@ TEST_F(ResultsRenderTest, PlayPanelExitDialogSettlementSealAndLeaveDialog) {
     press(results->getTabLeft());
     driver->advance(0.1f);
     shot("06-graph-page.png");
+    EXPECT_GT(scalePixelsAtTheLeftEdge(), 0);  // the scale itself, now its page is shown
 
     press(results->getHandleSprite());
     driver->advance(1.2f);

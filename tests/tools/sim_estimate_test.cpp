@@ -22,11 +22,11 @@ rapidjson::Document parse(const std::string& text) {
 }
 
 TEST(SimEstimate, PrintsTheGamesOwnEstimate) {
-    const simtest::Run run = simtest::runSim({"--estimate", "6000,3700,40,45,16", "--enabled", "2,4,6", "--json"});
+    const simtest::Run run = simtest::runSim({"--estimate", "7330,3700,40,45,16", "--enabled", "2,4,6", "--json"});
     ASSERT_EQ(run.status, 0) << run.err;
     const rapidjson::Document d = parse(run.out);
     const machine::SettingEstimate e =
-        SettingEstimator::estimate({6000, 3700, 40, 45, 16}, {false, true, false, true, false, true});
+        SettingEstimator::estimate({7330, 3700, 40, 45, 16}, {false, true, false, true, false, true});
     ASSERT_EQ(d["probability"].Size(), 6u);
     for (int s = 0; s < 6; ++s) EXPECT_NEAR(d["probability"][s].GetDouble(), e.probability[s], 1e-5) << s + 1;
     EXPECT_EQ(d["probability"][0].GetDouble(), 0);
@@ -36,7 +36,7 @@ TEST(SimEstimate, PrintsTheGamesOwnEstimate) {
 
     const simtest::Run text = simtest::runSim({"--estimate", "0,0,0,0,0"});
     ASSERT_EQ(text.status, 0) << text.err;
-    for (const char* s : {"設定推測", "高設定期待度", "期待機械割", "16.67%"})
+    for (const char* s : {"設定推測", "高設定期待度", "期待機械割", "  17%"})
         EXPECT_NE(text.out.find(s), std::string::npos) << s << "\n" << text.out;
 }
 
@@ -58,6 +58,17 @@ TEST(SimEstimate, BadArgumentsNameTheFlagAndExitWith2) {
         {{"--calibrate", "--setting", "3"}, "--setting"},
         {{"--calibrate", "--observe", "hours"}, "--observe"},
         {{"--estimate", "1,1,0,0,0", "--observe", "games"}, "--observe"},
+        {{"--estimate", "1,1,0,0,0", "--estimate", "2,2,0,0,0"}, "--estimate"},  // one visit at a time
+        {{"--estimate", "1,1,0,0,0", "--threads", "4"}, "--estimate"},           // plays nothing
+        // Evidence no visit can show.
+        {{"--estimate", "100,500,0,3,1"}, "more normal games than games"},
+        {{"--estimate", "100,100,200,0,0"}, "more bells than games"},
+        {{"--estimate", "1,1,1,1,1"}, "more bonuses than normal games"},
+        {{"--estimate", "10400,6000,70,1000000,0"}, "no visit can show"},
+        {{"--estimate", "10400,6000,70,50,20"}, "bonus games"},
+        {{"--estimate", "9223372036854775807,9223372036854775807,9223372036854775807,9223372036854775807,"
+                        "9223372036854775807"}, "more games than any visit holds"},
+        {{"--check-estimate", "--enabled", "1"}, "--enabled"},
     };
     for (const auto& c : cases) {
         const simtest::Run run = simtest::runSim(c.args);
@@ -70,7 +81,7 @@ TEST(SimEstimate, BadArgumentsNameTheFlagAndExitWith2) {
 // The checked-in table was made from many more visits; a fresh, smaller run of the same
 // code agrees with it within its own sampling error.
 TEST(SimEstimate, CheckedInTableAgreesWithAFreshRun) {
-    constexpr int kVisits = 1500;
+    constexpr int kVisits = 4000;
     const simtest::Run run = simtest::runSim({"--likelihood-table", "--visits", std::to_string(kVisits), "--seed", "77",
                                               "--json"});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -85,7 +96,9 @@ TEST(SimEstimate, CheckedInTableAgreesWithAFreshRun) {
         EXPECT_NEAR(fresh["payout_rate"].GetDouble(), SettingEstimator::payoutRate(s), 5 * 0.15 / std::sqrt(kVisits))
             << "setting " << s;
         // From 300 games on: before, the variances rest on the rare early chains.
-        for (int i = 5; i < SettingEstimator::gridSize(); i += 5) {
+        int from = 0;
+        while (SettingEstimator::gridGames(from) < 300) ++from;
+        for (int i = from; i < SettingEstimator::gridSize(); i += 5) {
             const machine::BonusMoments t = SettingEstimator::gridMoments(s, i);
             const auto& m = fresh["moments"][i];
             const double meanBig = m[0].GetDouble(), meanReg = m[1].GetDouble();
@@ -97,6 +110,26 @@ TEST(SimEstimate, CheckedInTableAgreesWithAFreshRun) {
             EXPECT_NEAR(varBig / t.varBig, 1, 0.35) << at;
             EXPECT_NEAR(varReg / t.varReg, 1, 0.35) << at;
         }
+    }
+}
+
+// Over all days, the estimate's 高設定期待度 averages to the days' own share of high settings:
+// no lean towards either side, at any number of normal games (a smooth model of the bonus
+// counts leaned about one point high).
+TEST(SimEstimate, NoLeanTowardsHighSettingsOverIndependentDays) {
+    const simtest::Run run = simtest::runSim({"--check-estimate", "--visits", "6000", "--seed", "21", "--threads", "4",
+                                              "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const rapidjson::Document d = parse(run.out);
+    ASSERT_TRUE(d.HasMember("looks"));
+    for (const auto& look : d["looks"].GetArray()) {
+        const double days = look["days"].GetDouble();
+        ASSERT_GT(days, 5000);
+        // Three standard errors of the mean difference (each day's (high - p)^2 is at most 1/4):
+        // under a point, where the smooth model leaned by one.
+        const double allowed = 3 * std::sqrt(0.25 / days);
+        EXPECT_NEAR(look["mean_high"].GetDouble(), look["high_share"].GetDouble(), allowed)
+            << "after " << look["normal_games"].GetInt() << " normal games (0: the day's end)";
     }
 }
 

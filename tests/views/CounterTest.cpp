@@ -147,16 +147,18 @@ TEST_F(CounterTest, LayoutOfEveryLabel) {
     EXPECT_EQ(c->getLabel(Counter::GAME)->getHorizontalAlignment(), TextHAlignment::CENTER);
 }
 
+// A fresh visit at setting 3, ceiling 1200 and 25 auto-turbo games, as the counter shows it.
+const std::pair<Counter::LabelId, const char*> kFreshVisit[] = {
+    {Counter::GAME, "0"},         {Counter::CLOCK, "10:00"},      {Counter::TOTAL_GAMES, "0G"},
+    {Counter::AVE_TOTAL, "0/0.00"}, {Counter::BIG_COUNT, "0"},    {Counter::REG_COUNT, "0"},
+    {Counter::BIG_AVE, "0/0.0"},  {Counter::REG_AVE, "0/0.0"},    {Counter::AUTOTURBO, "25"},
+    {Counter::MEDAL, "0"},        {Counter::TENZYO, "1200"},      {Counter::SETTEI_MODE, "設定3 / 通常Ａ"},
+};
+
 TEST_F(CounterTest, FreshVisitWithGodEye) {
     Counter* c = make(true);
     fill(c, 1200, 3, 1, 25, 0, 0, 0, 0, 0);
-    const std::pair<Counter::LabelId, const char*> want[] = {
-        {Counter::GAME, "0"},         {Counter::CLOCK, "10:00"},      {Counter::TOTAL_GAMES, "0G"},
-        {Counter::AVE_TOTAL, "0/0.00"}, {Counter::BIG_COUNT, "0"},    {Counter::REG_COUNT, "0"},
-        {Counter::BIG_AVE, "0/0.0"},  {Counter::REG_AVE, "0/0.0"},    {Counter::AUTOTURBO, "25"},
-        {Counter::MEDAL, "0"},        {Counter::TENZYO, "1200"},      {Counter::SETTEI_MODE, "設定3 / 通常Ａ"},
-    };
-    for (auto [id, s] : want) EXPECT_EQ(text(c, id), s) << id;
+    for (auto [id, s] : kFreshVisit) EXPECT_EQ(text(c, id), s) << id;
     EXPECT_EQ(c->getLabel(Counter::TENZYO)->getOpacity(), 255);
     EXPECT_EQ(c->getLabel(Counter::SETTEI_MODE)->getOpacity(), 255);
 }
@@ -209,6 +211,36 @@ TEST_F(CounterTest, GodEyeSwitchShowsAndHidesBothFiguresOnly) {
     EXPECT_EQ(text(c, Counter::SETTEI_MODE), "設定4 / 天国");
     EXPECT_EQ(c->getLabel(Counter::MEDAL)->getOpacity(), 255);
     EXPECT_FALSE(c->getGodEye());  // the switch is the scene's to keep
+}
+
+// The scene hands the counter the cycle's snapshot after every step.
+TEST_F(CounterTest, ASnapshotOfTheFigures) {
+    Counter* c = make(true);
+    // A fresh visit's zeros replace every placeholder, though the counter already holds 0s.
+    machine::CounterFigures f{.tenzyo = 1200, .settei = 3, .mode = 1, .autoturbo = 25};
+    c->show(f);
+    for (auto [id, s] : kFreshVisit) EXPECT_EQ(text(c, id), s) << id;
+
+    // During a bonus the rates stay on the figures they were last worked out from.
+    f = {.game = 123, .total = 1000, .tenzyo = 777, .settei = 3, .mode = 5, .autoturbo = 9, .medal = -450,
+         .big = 4, .reg = 2, .rateTotal = 999, .rateBig = 3, .rateReg = 2};
+    c->show(f);
+    EXPECT_EQ(text(c, Counter::GAME), "123");
+    EXPECT_EQ(text(c, Counter::TOTAL_GAMES), "1000G");
+    EXPECT_EQ(text(c, Counter::BIG_COUNT), "4");
+    EXPECT_EQ(text(c, Counter::BIG_AVE), "1/333.0");
+    EXPECT_EQ(text(c, Counter::AVE_TOTAL), "1/199.80");
+    EXPECT_EQ(text(c, Counter::SETTEI_MODE), "設定3 / 天国");
+    EXPECT_EQ(text(c, Counter::MEDAL), "-450");
+    f.ratesNow();
+    c->show(f);
+    EXPECT_EQ(text(c, Counter::BIG_AVE), "1/250.0");
+    EXPECT_EQ(text(c, Counter::AVE_TOTAL), "1/166.67");
+
+    // A value set directly meanwhile is put back to the snapshot's.
+    c->setMedal(5);
+    c->show(f);
+    EXPECT_EQ(text(c, Counter::MEDAL), "-450");
 }
 
 TEST_F(CounterTest, SettersBeforeThePanelOnlyKeepTheValues) {

@@ -33,8 +33,9 @@ TEST_F(EstimatePanelPicture, BarsStandAsTallAsTheirProbability) {
     panel->setPosition(kLeft, kBottom);
     EstimatePanel* p = s->addChild(std::move(panel), 10);
     // Settings 3 and 6 only; a day that looks like setting 6.
-    p->show({10400, 5300, 81, 64, 24}, {false, false, true, false, false, true});
-    driver.step(0);
+    p->show({10400, 5200, 81, 64, 24}, {false, false, true, false, false, true});
+    // Labels are drawn within a time budget per frame: a few frames show them all.
+    for (int i = 0; i < 5; ++i) driver.step(0);
     capture("estimate-panel.png");
 
     const machine::SettingEstimate& e = p->getEstimate();

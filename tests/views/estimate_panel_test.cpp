@@ -72,8 +72,9 @@ TEST_F(EstimatePanelTest, ShowsTheEstimateOfTheVisitBetweenTheRoleTableAndTheBut
         EXPECT_NEAR(p->getBar(s)->getContentSize().height, expected.probability[s - 1] * EstimatePanel::kBarMax, 1e-3);
     }
     EXPECT_EQ(p->getHighText()->getString(), EstimatePanel::percentText(expected.highSetting));
-    // The figures it rests on: bells over every game, bonuses over the normal games.
-    EXPECT_EQ(p->getFiguresText()->getString(), "3000G  ベル 1/150.0\nBIG 1/86.7  REG 1/260.0");
+    // The figures it rests on, each rate with what it counts: bells over every game, bonuses
+    // over the normal games.
+    EXPECT_EQ(p->getFiguresText()->getString(), "ベル 1/150 (総3000G)\nBIG 1/87  REG 1/260 (通常1560G)");
 
     // Its own band: above the buttons, below the role table, inside the panel's width.
     const Node* panel = view->getPanel();
@@ -102,37 +103,58 @@ TEST_F(EstimatePanelTest, TheGodEyeOptionLeavesTheEstimateAlone) {
 TEST_F(EstimatePanelTest, TheEnabledSettingsAreItsPrior) {
     RootData::getIns()->setModeAry({false, false, false, false, true, true});
     const EstimatePanel* p = open(false);
-    EXPECT_EQ(p->getPercent(1)->getString(), "0.0%");
+    EXPECT_EQ(p->getPercent(1)->getString(), "0%");
     EXPECT_EQ(p->getBar(1)->getContentSize().height, 0);
-    EXPECT_EQ(p->getPercent(5)->getString(), "50.0%");
-    EXPECT_EQ(p->getHighText()->getString(), "100.0%");
-    EXPECT_EQ(p->getFiguresText()->getString(), "0G  ベル -\nBIG -  REG -");
+    EXPECT_EQ(p->getPercent(5)->getString(), "50%");
+    EXPECT_EQ(p->getHighText()->getString(), "100%");
+    EXPECT_EQ(p->getFiguresText()->getString(), "ベル - (総0G)\nBIG -  REG - (通常0G)");
 
     RootData::getIns()->setModeAry({false, false, true, false, false, false});
     visit();
     p = open(false);
-    EXPECT_EQ(p->getPercent(3)->getString(), "100.0%");
-    EXPECT_EQ(p->getHighText()->getString(), "0.0%");
+    EXPECT_EQ(p->getPercent(3)->getString(), "100%");
+    EXPECT_EQ(p->getHighText()->getString(), "0%");
 }
 
-TEST_F(EstimatePanelTest, SettlementShowsItTooAndADamagedVisitGivesFiguresNotNaN) {
+TEST(EstimatePanelText, WholePercentsThatNeverClaimCertaintyTheyDoNotHave) {
+    const struct {
+        double p;
+        const char* text;
+    } cases[] = {
+        {0, "0%"}, {0.001, "<1%"}, {0.006, "1%"}, {0.213, "21%"}, {0.5, "50%"}, {0.994, "99%"}, {0.996, ">99%"},
+        {1, "100%"},
+        {-0.2, "0%"}, {1.7, "100%"}, {std::nan(""), "0%"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EstimatePanel::percentText(c.p), c.text) << c.p;
+    EXPECT_EQ(EstimatePanel::rateText(1000, 3), "1/333");
+    EXPECT_EQ(EstimatePanel::rateText(1000, 0), "-");
+}
+
+TEST_F(EstimatePanelTest, SettlementShowsItTooAndADamagedVisitIsNotEstimated) {
     PlayingData& pd = *PlayingData::getIns();
     pd.setSettei(4);
     pd.setTotal_Num(2147483647);
-    pd.setBell(-20);
+    pd.setBell(20);
     pd.setBig(2147483647);
     pd.setReg(2147483647);
-    pd.setBonusG(-5);
     const EstimatePanel* p = open(true);
     ASSERT_NE(p, nullptr);
-    double sum = 0;
+    // No confident figure from counts no visit can have: the band says so instead.
+    EXPECT_FALSE(p->getEstimate().possible);
     for (int s = 1; s <= 6; ++s) {
-        const std::string t = p->getPercent(s)->getString();
-        EXPECT_EQ(t.find("nan"), std::string::npos) << t;
-        sum += std::stod(t);
+        EXPECT_EQ(p->getPercent(s)->getString(), "-") << s;
+        EXPECT_EQ(p->getBar(s)->getContentSize().height, 0) << s;
     }
-    EXPECT_NEAR(sum, 100, 0.4);
-    EXPECT_EQ(p->getPayoutText()->getString().find("nan"), std::string::npos);
+    EXPECT_EQ(p->getHighText()->getString(), "-");
+    EXPECT_EQ(p->getPayoutText()->getString(), "-");
+    EXPECT_EQ(p->getFiguresText()->getString(), EstimatePanel::kCannotEstimate);
+
+    // A visit again: the figures come back.
+    PlayingData::getIns()->Reset();
+    visit();
+    p = open(true);
+    EXPECT_TRUE(p->getEstimate().possible);
+    EXPECT_NE(p->getHighText()->getString(), "-");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The results panel on its own: the graph's scale and points, the results page's texts,
-// prizes and seal, the booking of the visit, the handle and the tab buttons, closing.
+// prizes and seal, a panel that books nothing itself, the handle and the tab buttons, closing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,6 +19,7 @@
 #include "engine/node/Label.h"
 #include "engine/node/Sprite.h"
 #include "engine/widget/MenuItem.h"
+#include "machine/Visit.h"
 #include "platform/NativeBridge.h"
 #include "support/Stage.h"
 #include "ui/EventListenerGesture.h"
@@ -205,7 +206,7 @@ TEST_F(SwipeViewTest, ResultsPageTexts) {
     pd().setWithin32G(2);
     open(true);
     EXPECT_EQ(view->getResultText()->getString(),
-              "最大連荘：6連チャン … 32G以内のボーナス：2回\n最大差枚数 +1900枚 / 最低差枚数 -450枚\n機械割：105.00%\n \n"
+              "最大連荘：6連チャン … 32G以内のボーナス：2回\n最大差枚数 +1900枚 / 最低差枚数 -450枚\n本日の機械割：105.00%\n \n"
               "投　資：\n回　収：\n収　支：\n");
     EXPECT_EQ(view->getMoneyText()->getString(), "7000円\n6420円\n+12000円");
     EXPECT_EQ(view->getMedalText()->getString(), "(+600枚)");
@@ -274,7 +275,8 @@ TEST_F(SwipeViewTest, PrizesLineUpCloserTheMoreThereAre) {
     }
 }
 
-TEST_F(SwipeViewTest, BuildingTheResultsBooksTheVisitOnce) {
+// Settling is the scene's step after the panel is built; the panel only reads the visit.
+TEST_F(SwipeViewTest, NeitherFormBooksTheVisit) {
     HistoryData& h = *HistoryData::getIns();
     h.setMaxSamai(2000);
     h.setMinSamai(-300);
@@ -284,17 +286,16 @@ TEST_F(SwipeViewTest, BuildingTheResultsBooksTheVisitOnce) {
     pd().setMedal(1100);
     pd().setMedalMAX(2500);
     pd().setMedalMIN(-700);
-    open(false);  // the play form books nothing
-    EXPECT_EQ(h.getTotalShushi(), 5000);
-    EXPECT_EQ(pd().getSettei(), 4);
-    view->removeFromParent();
-
-    open(true);
-    EXPECT_EQ(h.getMaxSamai(), 2500);
-    EXPECT_EQ(h.getMinSamai(), -700);
-    EXPECT_EQ(h.getTotalShushi(), 5000 + 1100 * 20);
-    EXPECT_EQ(RootData::getIns()->getKeihin(), 3 + 2);
-    EXPECT_EQ(pd().getSettei(), 0);
+    for (bool settlement : {false, true}) {
+        SCOPED_TRACE(settlement);
+        open(settlement);
+        EXPECT_EQ(h.getMaxSamai(), 2000);
+        EXPECT_EQ(h.getMinSamai(), -300);
+        EXPECT_EQ(h.getTotalShushi(), 5000);
+        EXPECT_EQ(RootData::getIns()->getKeihin(), 3);
+        EXPECT_EQ(pd().getSettei(), 4);
+        view->removeFromParent();
+    }
 }
 
 TEST_F(SwipeViewTest, TheSealComesFromGame3200AndShowsTheSettingWhenTapped) {
@@ -309,7 +310,9 @@ TEST_F(SwipeViewTest, TheSealComesFromGame3200AndShowsTheSettingWhenTapped) {
     ASSERT_NE(view->getSealNumber(), nullptr);
     EXPECT_EQ(view->getSealNumber()->getString(), "5");
     EXPECT_EQ(view->getSealNumber()->getFontFile(), "Virgo-Regular.ttf");
-    EXPECT_EQ(pd().getSettei(), 0);  // booked: the seal keeps the settled visit's figures
+    // Settled as the scene does right after: the seal keeps the settled visit's figures.
+    machine::Visit::settle();
+    EXPECT_EQ(pd().getSettei(), 0);
 
     driver.advance(1.0f);
     driver.tap(centreOf(view->getSeal()));
@@ -349,15 +352,22 @@ TEST_F(SwipeViewTest, TheSealOfAClosedDayClearsTheSettingMission) {
     view->openSeal();  // a second tap has nothing to take off
 }
 
+// Only the page in front is drawn: the translucent one would show the other through it.
 TEST_F(SwipeViewTest, TabButtonsBringTheirPageToTheFront) {
     open(true);
+    EXPECT_TRUE(view->getResultPage()->isVisible());
+    EXPECT_FALSE(view->getGraphPage()->isVisible());
     driver.advance(1.0f);
     driver.tap(centreOf(view->getTabLeft()));
     EXPECT_EQ(view->getGraphPage()->getLocalZOrder(), 2147483647);
     EXPECT_EQ(view->getResultPage()->getLocalZOrder(), 2147483646);
+    EXPECT_TRUE(view->getGraphPage()->isVisible());
+    EXPECT_FALSE(view->getResultPage()->isVisible());
     driver.tap(centreOf(view->getTabRight()));
     EXPECT_EQ(view->getResultPage()->getLocalZOrder(), 2147483647);
     EXPECT_EQ(view->getGraphPage()->getLocalZOrder(), 2147483646);
+    EXPECT_TRUE(view->getResultPage()->isVisible());
+    EXPECT_FALSE(view->getGraphPage()->isVisible());
     EXPECT_EQ(sounds(), (std::vector<std::string>{"SE_UI_LEFT", "SE_UI_RIGHT"}));
 }
 

@@ -6,10 +6,12 @@
 //   --likelihood-table [--visits N] [--seed S]
 //        plays the visits the estimate's bonus likelihood is read from and prints the table
 //        (src/machine/SettingTable.inc)
-//   --calibrate [--visits N] [--seed S] [--plot FILE.png] [--likelihood fitted|poisson|normal-bells]
+//   --calibrate [--visits N] [--seed S] [--plot FILE.png] [--likelihood fitted|moments|poisson|normal-bells]
 //        plays visits of known setting and checks the estimate against them
+//   --check-estimate [--visits N] [--seed S]
+//        plays days of known setting and holds the estimate against them cell by cell
 //
-// each with [--threads T] [--json].
+// the played ones with [--threads T]; all but the check with [--json].
 #include <array>
 #include <string>
 #include <vector>

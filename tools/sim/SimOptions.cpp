@@ -76,14 +76,18 @@ const char* usage() {
            "  --json         one JSON object instead of the table\n"
            "  --data-dir DIR play against the real save files in DIR, saving as the game does (one worker)\n"
            "\n"
-           "The setting estimate (設定推測), each with [--threads T] [--json]:\n"
-           "  --estimate GAMES,NORMAL_GAMES,BELLS,BIG,REG [--enabled 1,2,...]\n"
-           "                 the odds of each setting for what a player has seen\n"
-           "  --likelihood-table [--visits N] [--seed S]\n"
+           "The setting estimate (設定推測):\n"
+           "  --estimate GAMES,NORMAL_GAMES,BELLS,BIG,REG [--enabled 1,2,...] [--json]\n"
+           "                 the odds of each setting for what a player has seen (one visit; evidence\n"
+           "                 no visit can show exits with status 2)\n"
+           "and, each with [--threads T]:\n"
+           "  --likelihood-table [--visits N] [--seed S] [--json]\n"
            "                 plays the visits the bonus likelihood is read from; prints src/machine/SettingTable.inc\n"
-           "  --calibrate [--visits N] [--seed S] [--plot FILE.png] [--likelihood fitted|poisson|normal-bells]\n"
-           "              [--observe games|normal-games]\n"
-           "                 checks the estimate on visits of known setting (10000 per setting by default)\n";
+           "  --calibrate [--visits N] [--seed S] [--json] [--plot FILE.png]\n"
+           "              [--likelihood fitted|moments|poisson|normal-bells] [--observe games|normal-games]\n"
+           "                 checks the estimate on visits of known setting (10000 per setting by default)\n"
+           "  --check-estimate [--visits N] [--seed S]\n"
+           "                 holds the estimate against days of known setting, cell by cell (300000 per setting)\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {

@@ -45,8 +45,8 @@ struct Tally : machine::GameCycleListener {
     WorkerProgress* progress = nullptr;
     int64_t pending = 0;
 
-    void gamePlayed(std::string_view, bool bonusGame) override {
-        if (!bonusGame) {
+    void gamePlayed(machine::GameResult game) override {
+        if (!game.bonusGame) {
             ++stats->normalGames;
             ++stats->modeGames[machine::modeRow(PlayingData::getIns()->getMode())];
         }

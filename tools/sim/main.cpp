@@ -28,6 +28,7 @@
 #include "SimWorker.h"
 #include "data/SaveHealth.h"
 #include "engine/files/FileUtils.h"
+#include "machine/MachineData.h"
 
 namespace {
 
@@ -318,6 +319,9 @@ int runParent(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Days open visit after visit; a draw picks a uniformly random position of the list, so
+    // its order changes no figure and the shuffle each opening would only cost time.
+    machine::MachineData::getIns()->setShuffle(false);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (sim::isSettingCommand(args)) return sim::runSettingCommand(args);
     std::string error;

@@ -54,6 +54,8 @@ int main() {
         if (parsed.error.empty() && parsed.seeded) platform::Random::get().seed(parsed.seed);
         else engine::log("?seed=%s: %s", seed.c_str(), parsed.error.c_str());
     }
+    // ?verbose=1 puts the trace lines (taps, the background and back) in the console.
+    if (engine::web::urlQueryValue("verbose") == "1") engine::setVerbose(true);
     // Links and posts open in a new tab; the bridge still decides which links may open.
     NativeBridge::setLauncher([](const std::vector<std::string>& argv) {
         return argv.size() == 2 && argv[0] == "xdg-open" && engine::web::openInNewTab(argv[1]);

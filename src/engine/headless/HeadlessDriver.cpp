@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "engine/base/Application.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Director.h"
 #include "engine/event/EventDispatcher.h"
@@ -15,7 +14,8 @@
 
 namespace engine {
 
-HeadlessDriver::HeadlessDriver(Size frameSize) : backend_(std::make_unique<NullGraphicsBackend>()) {
+HeadlessDriver::HeadlessDriver(Size frameSize)
+    : backend_(std::make_unique<NullGraphicsBackend>()), host_(std::make_unique<host::Host>(platform_)) {
     Director::reset();
     Clock::setManual(true);
     Director* d = Director::getInstance();
@@ -35,9 +35,8 @@ void HeadlessDriver::runWithScene(std::unique_ptr<Scene> scene) {
 }
 
 void HeadlessDriver::step(float dt) {
-    Clock::advance(dt);
     time_ += dt;
-    Director::getInstance()->mainLoop(dt);
+    host_->stepManual(dt);
 }
 
 void HeadlessDriver::advance(float seconds) {
@@ -55,9 +54,9 @@ void HeadlessDriver::advanceFrames(int frames) {
     for (int i = 0; i < frames; ++i) step(dt);
 }
 
-void HeadlessDriver::touchDown(Vec2 p, int id) { Director::getInstance()->getEventDispatcher()->touchBegan(id, p); }
-void HeadlessDriver::touchMove(Vec2 p, int id) { Director::getInstance()->getEventDispatcher()->touchMoved(id, p); }
-void HeadlessDriver::touchUp(Vec2 p, int id) { Director::getInstance()->getEventDispatcher()->touchEnded(id, p); }
+void HeadlessDriver::touchDown(Vec2 p, int id) { host_->touch(id, p, host::Host::kDown); }
+void HeadlessDriver::touchMove(Vec2 p, int id) { host_->touch(id, p, host::Host::kMove); }
+void HeadlessDriver::touchUp(Vec2 p, int id) { host_->touch(id, p, host::Host::kUp); }
 void HeadlessDriver::touchCancel(int id) { Director::getInstance()->getEventDispatcher()->touchCancelled(id); }
 
 void HeadlessDriver::tap(Vec2 p, int id) {
@@ -78,18 +77,11 @@ void HeadlessDriver::drag(Vec2 from, Vec2 to, int steps, int id) {
     touchUp(to, id);
 }
 
-void HeadlessDriver::keyDown(KeyCode k) { Director::getInstance()->getEventDispatcher()->keyPressed(k); }
-void HeadlessDriver::keyUp(KeyCode k) { Director::getInstance()->getEventDispatcher()->keyReleased(k); }
+void HeadlessDriver::keyDown(KeyCode k) { host_->key(k, true); }
+void HeadlessDriver::keyUp(KeyCode k) { host_->key(k, false); }
 
-void HeadlessDriver::enterBackground() {
-    if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
-    else Director::getInstance()->stopAnimation();
-}
-
-void HeadlessDriver::enterForeground() {
-    if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
-    else Director::getInstance()->startAnimation();
-}
+void HeadlessDriver::enterBackground() { host_->enterBackground(); }
+void HeadlessDriver::enterForeground() { host_->enterForeground(); }
 
 Scene* HeadlessDriver::runningScene() const { return Director::getInstance()->getCurrentContentScene(); }
 

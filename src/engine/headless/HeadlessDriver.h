@@ -1,6 +1,7 @@
 #pragma once
-// Drives the director without a window: a manual clock, touches and keys at design
-// coordinates, node state by name, and the draw list of the last frame.
+// The host (engine/host/Host.h) on a manual clock, without a window: the runners'
+// lifecycle, keys and frames, touches at design coordinates, node state by name, and the
+// draw list of the last frame.
 //
 //   HeadlessDriver d;                  // installs the null backend, manual clock
 //   d.runWithScene(MyScene::create());
@@ -15,6 +16,7 @@
 #include "engine/event/KeyCode.h"
 #include "engine/headless/NullGraphicsBackend.h"
 #include "engine/headless/RecordingRenderer.h"
+#include "engine/host/Host.h"
 #include "engine/node/Node.h"
 
 namespace engine {
@@ -36,9 +38,11 @@ public:
     // the remainder, so time is exact.
     void advance(float seconds);
     void advanceFrames(int frames);
+    // The run's time, also inside a frame: the time that frame ends at.
     double now() const { return time_; }
 
-    // Touches in design coordinates. They are dispatched at once (like input before a frame).
+    // Touches in design coordinates, by touch id. They are dispatched at once (like input
+    // before a frame); a press in the background is ignored, as on a device.
     void touchDown(Vec2 p, int id = 0);
     void touchMove(Vec2 p, int id = 0);
     void touchUp(Vec2 p, int id = 0);
@@ -49,8 +53,11 @@ public:
     void drag(Vec2 from, Vec2 to, int steps = 5, int id = 0);
     void keyDown(KeyCode k);
     void keyUp(KeyCode k);
-    void enterBackground();  // calls the application, like the backend does
+    // The host's lifecycle: the application's step (or, without one, the loop stopped and
+    // started), touches cancelled; nothing before the first frame.
+    void enterBackground();
     void enterForeground();
+    host::Host& host() { return *host_; }
 
     Scene* runningScene() const;
     // Name or "A/B/C" path searched from the running scene.
@@ -66,6 +73,8 @@ public:
 
 private:
     std::unique_ptr<NullGraphicsBackend> backend_;
+    host::Platform platform_;  // nothing to present, rumble or follow
+    std::unique_ptr<host::Host> host_;
     double time_ = 0;
 };
 

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <map>
 
 #include "engine/Log.h"
@@ -21,6 +20,7 @@
 #include "engine/base/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
+#include "engine/host/Host.h"
 #include "engine/sdl/GamepadKeys.h"
 #include "engine/sdl/SdlAudioPlayer.h"
 #include "engine/sdl/SdlGraphics.h"
@@ -102,33 +102,16 @@ std::string parentDir(const std::string& path) {
     return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
 }
 
-// Everything the loop touches, so each event handler stays small.
-struct Session {
+// The platform's side of the host, and the SDL events translated into its calls.
+struct Session : host::Platform {
     const RunOptions& opt;
     Director* director = nullptr;
-    Application* app = nullptr;
+    host::Host* host = nullptr;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SdlGraphics* graphics = nullptr;
     SDL_GameController* controller = nullptr;
     GamepadKeys pad;
-
-    Script script;
-    size_t nextStep = 0;
-    double limit = -1;
-    bool quit = false;
-    bool background = false;
-    int pendingShots = 0;
-    int failedShots = 0;
-
-    bool mouseDown = false;
-    std::map<SDL_FingerID, int> fingers;
-    int nextFinger = 1;
-
-    double shakeStart = 0, shakeLength = 0;
-    uint64_t frames = 0;
-    double time = 0;  // game time of the run: the frame steps so far (also while paused)
-    double quitAt = 0;  // monotonic seconds when the loop ended
 
     explicit Session(const RunOptions& o) : opt(o) {}
 
@@ -149,7 +132,7 @@ struct Session {
 
     // Follows the drawable's real size (a resize, a fullscreen switch, a window manager
     // that never answers): checked every frame, it is only a query.
-    void updateFrameSize() {
+    void followDrawableSize() override {
         int pw = 0, ph = 0;
         SDL_GetRendererOutputSize(renderer, &pw, &ph);
         if (pw <= 0 || ph <= 0 || (pw == outW && ph == outH)) return;
@@ -160,139 +143,58 @@ struct Session {
         director->setFrameSize(static_cast<float>(area.w), static_cast<float>(area.h));
     }
 
-    void enterBackground(bool closing = false) {
-        // The window manager's hide/show pair while the window first appears is no visit
-        // to the background: nothing counts before the first frame.
-        if (background || (frames == 0 && !closing)) return;
-        background = true;
-        engine::trace("to the background at %.2f s", time);
-        director->getEventDispatcher()->cancelAllTouches();
-        mouseDown = false;
-        fingers.clear();
-        app->applicationDidEnterBackground();
-    }
-
-    void enterForeground() {
-        if (!background || frames == 0) return;
-        background = false;
-        engine::trace("back to the foreground at %.2f s", time);
-        app->applicationWillEnterForeground();
-    }
-
-    void vibrate(int ms) {
-        if (controller && SDL_GameControllerRumble(controller, 0x6000, 0xC000, static_cast<Uint32>(ms)) == 0) return;
-        shakeStart = time;
-        shakeLength = ms / 1000.0;
-    }
-
-    void updateShake() {
-        const double t = time - shakeStart;
-        if (shakeLength <= 0 || t >= shakeLength || t < 0) {
-            graphics->setFrameOffset({0, 0});
-            shakeLength = 0;
-            return;
-        }
-        graphics->setFrameOffset(shakeOffset(t, shakeLength));
-    }
-
-    void runSteps(double now) {
-        EventDispatcher* ev = director->getEventDispatcher();
-        while (!quit && nextStep < script.steps.size() && script.steps[nextStep].at <= now + 1e-9) {
-            const ScriptStep& s = script.steps[nextStep++];
-            switch (s.kind) {
-                case ScriptStep::Kind::Down: ev->touchBegan(0, s.pos); break;
-                case ScriptStep::Kind::Move: ev->touchMoved(0, s.pos); break;
-                case ScriptStep::Kind::Up: ev->touchEnded(0, s.pos); break;
-                case ScriptStep::Kind::Key: key(s.key, s.pressed); break;
-                case ScriptStep::Kind::Pad: scriptPad(s.file, s.pressed); break;
-                case ScriptStep::Kind::Shot: {
-                    std::string dir = parentDir(s.file);
-                    if (!dir.empty()) FileUtils::getInstance()->createDirectory(dir);
-                    ++pendingShots;
-                    director->captureScreen(s.file, [this](bool ok, const std::string& path) {
-                        --pendingShots;
-                        if (ok) {
-                            engine::trace("shot %s at %.3f s", path.c_str(), time);
-                        } else {
-                            ++failedShots;
-                            engine::log("shot %s could not be written", path.c_str());
-                        }
-                    });
-                    break;
-                }
-                case ScriptStep::Kind::Quit: quit = true; break;
-            }
-        }
-    }
-
-    // Script steps, the time limit and the shake, then one frame of dt.
-    void frame(float dt) {
-        updateFrameSize();
-        updateShake();
-        director->mainLoop(dt);
+    void present() override {
         graphics->present();
         graphics->decodeAhead();  // one sheet a frame, so no screen decodes its own
-        time += dt;
-        ++frames;
-        if (director->isQuitting()) quit = true;
     }
 
-    bool timeUp() const { return limit >= 0 && time >= limit - 1e-9; }
+    bool rumble(int ms) override {
+        return controller && SDL_GameControllerRumble(controller, 0x6000, 0xC000, static_cast<Uint32>(ms)) == 0;
+    }
+
+    void setFrameOffset(Vec2 offset) override { graphics->setFrameOffset(offset); }
+
+    void key(KeyCode k, bool down) { host->key(k, down); }
 
     void handle(const SDL_Event& e) {
-        EventDispatcher* ev = director->getEventDispatcher();
         switch (e.type) {
-            case SDL_QUIT: quit = true; break;
-            case SDL_APP_WILLENTERBACKGROUND: enterBackground(); break;
-            case SDL_APP_DIDENTERFOREGROUND: enterForeground(); break;
+            case SDL_QUIT: host->requestQuit(); break;
+            case SDL_APP_WILLENTERBACKGROUND: host->enterBackground(); break;
+            case SDL_APP_DIDENTERFOREGROUND: host->enterForeground(); break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN: enterBackground(); break;
+                    case SDL_WINDOWEVENT_HIDDEN: host->enterBackground(); break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
-                    case SDL_WINDOWEVENT_MAXIMIZED: enterForeground(); break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        ev->cancelAllTouches();
-                        mouseDown = false;
-                        fingers.clear();
-                        break;
+                    case SDL_WINDOWEVENT_MAXIMIZED: host->enterForeground(); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: followDrawableSize(); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: host->cancelPointers(); break;
                     default: break;
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown) break;
-                mouseDown = true;
-                ev->touchBegan(0, windowToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    host->pointerDown(host::Host::kMouse, windowToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                else
+                    host->pointerUp(host::Host::kMouse, windowToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
-                ev->touchMoved(0, windowToDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
-                mouseDown = false;
-                ev->touchEnded(0, windowToDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                host->pointerMove(host::Host::kMouse, windowToDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
                 int ww = 1, wh = 1;
                 if (window) SDL_GetWindowSize(window, &ww, &wh);
-                Vec2 p = windowToDesign(e.tfinger.x * ww, e.tfinger.y * wh);
-                if (e.type == SDL_FINGERDOWN) {
-                    int id = nextFinger++;
-                    fingers[e.tfinger.fingerId] = id;
-                    ev->touchBegan(id, p);
-                } else if (auto it = fingers.find(e.tfinger.fingerId); it != fingers.end()) {
-                    if (e.type == SDL_FINGERMOTION) {
-                        ev->touchMoved(it->second, p);
-                    } else {
-                        ev->touchEnded(it->second, p);
-                        fingers.erase(it);
-                    }
-                }
+                const Vec2 p = windowToDesign(e.tfinger.x * ww, e.tfinger.y * wh);
+                const int64_t finger = e.tfinger.fingerId;
+                if (e.type == SDL_FINGERDOWN) host->pointerDown(finger, p);
+                else if (e.type == SDL_FINGERMOTION) host->pointerMove(finger, p);
+                else host->pointerUp(finger, p);
                 break;
             }
             case SDL_KEYDOWN:
@@ -334,32 +236,6 @@ struct Session {
         }
     }
 
-    // Every key, from the keyboard, a script or the game controller. F12 is the runner's
-    // own, so it works on every screen.
-    int lastScreenshot = 0;
-    void key(KeyCode k, bool down) {
-        EventDispatcher* ev = director->getEventDispatcher();
-        if (k == KeyCode::KEY_F12) {
-            if (down) screenshot();
-            return;
-        }
-        if (down) ev->keyPressed(k);
-        else ev->keyReleased(k);
-    }
-
-    void screenshot() {
-        FileUtils* files = FileUtils::getInstance();
-        const std::string dir = files->getWritablePath() + "screenshots/";
-        if (!files->createDirectory(dir)) {
-            engine::log("cannot create the screenshot folder %s", dir.c_str());
-            return;
-        }
-        const std::string path = nextScreenshotPath(dir, &lastScreenshot);
-        director->captureScreen(path, [](bool ok, const std::string& full) {
-            engine::log(ok ? "screenshot saved: %s" : "screenshot not saved: %s", full.c_str());
-        });
-    }
-
     // The script's pad: a virtual game controller, so its presses take SDL's whole path
     // (plugged in, opened, button events) as a real one's do.
     SDL_Joystick* scriptJoystick = nullptr;
@@ -384,7 +260,7 @@ struct Session {
         }
     }
 
-    void scriptPad(const std::string& name, bool down) {
+    void scriptPad(const std::string& name, bool down) override {
         if (!scriptJoystick) return;
         if (name == "LT" || name == "RT") {
             SDL_JoystickSetVirtualAxis(scriptJoystick,
@@ -410,63 +286,37 @@ struct Session {
             SDL_JoystickSetVirtualButton(scriptJoystick, it->second, down ? 1 : 0);
     }
 
+    void pollEvents() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e);
+    }
+
     void runHeadless() {
-        while (!quit && !g_stop) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) handle(e);
-            runSteps(time);
-            if (quit || timeUp()) break;
-            if (!director->isAnimating()) {
-                engine::trace("the animation was stopped: the headless run ends at %.3f s", time);
-                break;
-            }
-            const float dt = static_cast<float>(director->getAnimationInterval());
-            Clock::advance(dt);
-            frame(dt);
+        while (!host->quitRequested() && !g_stop) {
+            pollEvents();
+            if (!host->stepManual()) break;
         }
     }
 
     void runWindowed() {
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         auto now = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
-        double last = now(), next = last;
-        while (!quit && !g_stop) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) handle(e);
-            if (quit) break;
-            if (background || !director->isAnimating()) {
+        while (!host->quitRequested() && !host->timeUp() && !g_stop) {
+            pollEvents();
+            if (host->quitRequested()) break;
+            if (host->inBackground() || !director->isAnimating()) {
                 // No frames in the background: sleep until something happens.
                 // In slices, so a signal is answered soon.
+                host->tick(now());
                 SDL_WaitEventTimeout(nullptr, 50);
-                last = next = now();
                 continue;
             }
-            runSteps(time);
-            if (quit || timeUp()) break;
-            const double t = now();
-            const float dt = static_cast<float>(std::clamp(t - last, 0.0, 0.25));
-            last = t;
-            frame(dt);
-            const double interval = director->getAnimationInterval();
-            next += interval;
-            const double after = now();
-            if (next < after - interval) next = after;  // fell behind: do not race to catch up
-            const double wait = next - after;
+            host->tick(now());
+            const double wait = host->untilNextFrame(now());
             if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }
     }
 };
-
-bool readFile(const std::string& path, std::string* out) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->append(buf, n);
-    const bool ok = !std::ferror(f);  // a directory opens, then fails to read
-    std::fclose(f);
-    return ok;
-}
 
 }  // namespace
 
@@ -495,27 +345,6 @@ SDL_Rect designArea(int w, int h) {
     return {(w - widest) / 2, 0, widest, h};
 }
 
-std::string nextScreenshotPath(const std::string& dir, int* last) {
-    int highest = last ? *last : 0;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        const std::string name = entry.path().filename().string();
-        int n = 0;
-        char tail = 0;
-        // screenshot-NNNN.png, any number of digits
-        if (std::sscanf(name.c_str(), "screenshot-%d.pn%c", &n, &tail) == 2 && tail == 'g' &&
-            name.size() > 15 && name.compare(name.size() - 4, 4, ".png") == 0)
-            highest = std::max(highest, n);
-    }
-    const int next = highest + 1;
-    if (last) *last = next;
-    char file[48];
-    std::snprintf(file, sizeof file, "screenshot-%04d.png", next);
-    std::string d = dir;
-    if (!d.empty() && d.back() != '/') d += '/';
-    return d + file;
-}
-
 void defaultWindowSize(int usableWidth, int usableHeight, int* width, int* height) {
     int h = static_cast<int>(std::lround(usableHeight * 0.85));
     int w = static_cast<int>(std::lround(h * kDesignW / kDesignH));
@@ -527,7 +356,7 @@ void defaultWindowSize(int usableWidth, int usableHeight, int* width, int* heigh
     *height = std::max(h, 128);
 }
 
-int runApplication(const RunOptions& opt, const AppFactory& makeApp, const RunHooks& hooks) {
+int runApplication(const RunOptions& opt, const host::AppFactory& makeApp, const host::RunHooks& hooks) {
     if (opt.help) {
         std::fputs(runUsage().c_str(), stdout);
         return 0;
@@ -541,36 +370,32 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp, const RunHo
         std::fprintf(stderr, "palmora: %s\n%s", opt.error.c_str(), runUsage().c_str());
         return 2;
     }
-    Session s(opt);
+    Script script;
     if (!opt.scriptFile.empty()) {
-        std::string text;
-        if (!readFile(opt.scriptFile, &text)) {
-            engine::log("script '%s' cannot be read", opt.scriptFile.c_str());
-            return 2;
-        }
-        s.script = parseScript(text);
-        if (!s.script.error.empty()) {
-            engine::log("script '%s', %s", opt.scriptFile.c_str(), s.script.error.c_str());
+        std::string why;
+        if (!host::loadScript(opt.scriptFile, &script, &why)) {
+            engine::log("palmora: %s", why.c_str());
             return 2;
         }
     }
+    Session s(opt);
 
     FileUtils* files = FileUtils::getInstance();
     if (!opt.dataDir.empty()) files->setWritablePath(opt.dataDir);
     const std::string resources = findResourceRoot();
     if (!isDirectory(resources))
-        engine::log("no resources at '%s' (build them, or set PALMORA_RESOURCES)", resources.c_str());
+        engine::log("palmora: no resources at '%s' (build them, or set PALMORA_RESOURCES)", resources.c_str());
     files->setResourceRoot(resources);
 
     g_stop = 0;
     installQuitSignals();
 
     bool scriptPad = false;
-    for (const ScriptStep& st : s.script.steps) scriptPad |= st.kind == ScriptStep::Kind::Pad;
+    for (const ScriptStep& st : script.steps) scriptPad |= st.kind == ScriptStep::Kind::Pad;
     const Uint32 sdlFlags = opt.headless ? SDL_INIT_EVENTS | (scriptPad ? SDL_INIT_GAMECONTROLLER : 0)
                                          : SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
     if (SDL_Init(sdlFlags) != 0) {
-        engine::log("SDL cannot start: %s%s", SDL_GetError(), opt.headless ? "" : " (try --headless)");
+        engine::log("palmora: SDL cannot start: %s%s", SDL_GetError(), opt.headless ? "" : " (try --headless)");
         return 1;
     }
     SDL_Surface* surface = nullptr;
@@ -605,7 +430,7 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp, const RunHo
         }
     }
     if (!s.renderer) {
-        engine::log("no %s to draw into: %s", opt.headless ? "offscreen surface" : "window", SDL_GetError());
+        engine::log("palmora: no %s to draw into: %s", opt.headless ? "offscreen surface" : "window", SDL_GetError());
         if (s.window) SDL_DestroyWindow(s.window);
         if (surface) SDL_FreeSurface(surface);
         SDL_Quit();
@@ -613,6 +438,7 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp, const RunHo
     }
 
     int exitCode = 0;
+    double quitAt = 0;  // monotonic seconds when the loop ended
     {
         SdlGraphics graphics(s.renderer, !opt.headless);
         graphics.setDeferredDrawing(opt.headless);  // only captured frames are rasterised
@@ -631,46 +457,36 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp, const RunHo
             Clock::setManual(true);
             Clock::setUnixTime(static_cast<int64_t>(std::time(nullptr)));
         }
-        if (hooks.setVibrator) hooks.setVibrator([&s](int ms) { s.vibrate(ms); });
 
         if (scriptPad) s.plugScriptPad();
         s.director = Director::getInstance();
         s.director->setGraphicsBackend(&graphics);
-        s.updateFrameSize();
+        host::Host host(s);
+        s.host = &host;
+        host.setScript(std::move(script));
+        s.followDrawableSize();
 
-        engine::trace("palmora %s: resources %s, saves %s", hooks.versionName.c_str(), resources.c_str(),
-                    files->getWritablePath().c_str());
-        std::unique_ptr<Application> app = makeApp ? makeApp() : nullptr;
-        s.app = app.get();
-        if (!app || !app->applicationDidFinishLaunching()) {
-            engine::log("the application did not start");
+        if (!host.launch(makeApp, hooks, resources, files->getWritablePath())) {
             exitCode = 1;
         } else {
-            s.limit = opt.seconds;
-            if (opt.headless && s.limit < 0) {
-                bool scriptQuits = false;
-                for (const ScriptStep& st : s.script.steps) scriptQuits |= st.kind == ScriptStep::Kind::Quit;
-                if (!scriptQuits) {
-                    s.limit = s.script.steps.empty() ? 10.0 : s.script.endTime() + 0.1;
-                    engine::trace("headless run without --seconds: it stops after %.1f s of game time", s.limit);
-                }
+            double limit = opt.seconds;
+            if (opt.headless && limit < 0 && !host.scriptUses(ScriptStep::Kind::Quit)) {
+                limit = host.script().steps.empty() ? 10.0 : host.script().endTime() + 0.1;
+                engine::trace("headless run without --seconds: it stops after %.1f s of game time", limit);
             }
+            host.setTimeLimit(limit);
             if (opt.headless) s.runHeadless();
             else s.runWindowed();
-            const double quitAt = secondsNow();
-            // A shot asked for just before the end still gets its frame.
-            if (s.pendingShots > 0 && !g_stop) s.frame(static_cast<float>(s.director->getAnimationInterval()));
+            quitAt = secondsNow();
+            if (!g_stop) host.finishShots();
             if (s.window) {
                 // The player sees and hears the game go at once; the rest is bookkeeping.
                 SDL_HideWindow(s.window);
                 SDL_PauseAudio(1);
             }
-            engine::trace("ran %llu frames in %.2f s of game time", static_cast<unsigned long long>(s.frames), s.time);
-            // Closing never loses play: the background step saves.
-            s.enterBackground(true);
+            host.close();
             engine::trace("quit: saved %.3f s after the loop ended", secondsNow() - quitAt);
-            s.quitAt = quitAt;
-            if (s.failedShots > 0) exitCode = 1;
+            if (host.failedShots() > 0) exitCode = 1;
             if (opt.strictAssets && engine::missingAssetCount() > 0) {
                 engine::log("%d missing asset(s) during the run", engine::missingAssetCount());
                 exitCode = 1;
@@ -685,9 +501,7 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp, const RunHo
             }
         }
 
-        if (hooks.setVibrator) hooks.setVibrator({});
-        Director::reset();
-        app.reset();
+        host.shutdown();
         setAudioPlayer(nullptr);
         audio->end();
         audio.reset();
@@ -700,7 +514,7 @@ int runApplication(const RunOptions& opt, const AppFactory& makeApp, const RunHo
     if (s.window) SDL_DestroyWindow(s.window);
     if (surface) SDL_FreeSurface(surface);
     SDL_Quit();
-    if (s.quitAt > 0) engine::trace("quit: %.3f s from the loop's end to the exit", secondsNow() - s.quitAt);
+    if (quitAt > 0) engine::trace("quit: %.3f s from the loop's end to the exit", secondsNow() - quitAt);
     return exitCode;
 }
 

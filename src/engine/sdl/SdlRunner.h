@@ -1,6 +1,7 @@
 #pragma once
-// Runs an Application on SDL: the window (or offscreen frames), sound, input, vibration,
-// the 45 fps loop, background and foreground, and scripted runs.
+// Runs an Application on SDL through the host (engine/host/Host.h, which holds the
+// lifecycle, pointers, pacing, vibration, scripts and screenshots): the window (or
+// offscreen frames), sound, SDL's events, the game controller, signals and the resources.
 //
 //  - window "Palmora", portrait, ~85% of the usable display height at the design aspect,
 //    resizable; the drawing follows the drawable's real size every frame (also fullscreen
@@ -19,36 +20,19 @@
 //    shakes the frame, decaying
 #include <SDL_rect.h>
 
-#include <functional>
-#include <memory>
 #include <string>
 
-#include "engine/base/Application.h"
 #include "engine/base/RunScript.h"
-#include "engine/base/Shake.h"
-#include "engine/base/Types.h"
+#include "engine/host/Host.h"
 
 namespace engine::sdl {
 
-using AppFactory = std::function<std::unique_ptr<Application>()>;
-
-// What the program adds to a run; the runner knows nothing of the program's bridge.
-struct RunHooks {
-    std::string versionName;  // for the log's first line
-    // Handed the backend's vibration (milliseconds) once it is up, and an empty function
-    // before the backend goes.
-    std::function<void(std::function<void(int ms)>)> setVibrator;
-};
-
 // Returns the process exit code: 0, 1 when the run failed (a shot not written, a missing
 // asset with --strict-assets, no window), 2 for a wrong command line or script.
-int runApplication(const RunOptions& options, const AppFactory& makeApp, const RunHooks& hooks = {});
+int runApplication(const RunOptions& options, const host::AppFactory& makeApp, const host::RunHooks& hooks = {});
 
 // $PALMORA_RESOURCES, else resources/ beside the running program.
 std::string findResourceRoot();
-
-// The vibration shake (engine/base/Shake.h).
-using engine::shakeOffset;
 
 // The window size for a display's usable height: 85% of it, at the 768:1024 aspect.
 void defaultWindowSize(int usableWidth, int usableHeight, int* width, int* height);
@@ -63,9 +47,5 @@ bool quitSignalled();
 // scripted and real taps land in design points whatever the window); a narrower one is
 // filled and its visible width follows.
 SDL_Rect designArea(int w, int h);
-
-// The next free name for an F12 screenshot in dir: one after the highest
-// screenshot-NNNN.png there (and after `last`, a shot this run may not have written yet).
-std::string nextScreenshotPath(const std::string& dir, int* last);
 
 }  // namespace engine::sdl

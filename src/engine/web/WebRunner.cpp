@@ -14,10 +14,10 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Director.h"
-#include "engine/base/Shake.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/files/Durability.h"
 #include "engine/files/FileUtils.h"
+#include "engine/host/Host.h"
 #include "engine/web/WebAudioPlayer.h"
 #include "engine/web/WebGraphics.h"
 
@@ -62,28 +62,23 @@ KeyCode mapKey(const EmscriptenKeyboardEvent& e) {
     return KeyCode::KEY_NONE;
 }
 
-// Everything the loop touches.
-struct Session {
+// The platform's side of the host, and what the browser's callbacks need.
+struct Session : host::Platform {
     RunOptions opt;
     std::string resourceRoot;
-    AppFactory makeApp;
+    host::AppFactory makeApp;
     RunHooks hooks;
 
     Director* director = nullptr;
     std::unique_ptr<WebGraphics> graphics;
     std::unique_ptr<WebAudioPlayer> audio;
-    std::unique_ptr<Application> app;
+    std::unique_ptr<host::Host> host;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    Script script;
 
     bool storageOk = false;
-    bool background = false;
-    bool mouseDown = false;
-    std::map<int, int> fingers;  // browser touch id -> our touch id
-    int nextFinger = 1;
-    uint64_t frames = 0;
-    double time = 0;
-    double shakeStart = 0, shakeLength = 0;
-    double last = -1, next = 0;
+    bool ended = false;  // a script's quit: saved, no more frames
+    bool padNoted = false;
     double cssW = 0, cssH = 0, dpr = 0;
     int pxW = 0, pxH = 0;
 
@@ -93,7 +88,7 @@ struct Session {
         return director->convertFrameToDesign(static_cast<float>(x * sx), static_cast<float>(y * sy));
     }
 
-    void followCanvasSize() {
+    void followDrawableSize() override {
         double w = 0, h = 0;
         emscripten_get_element_css_size(kCanvas, &w, &h);
         const double ratio = emscripten_get_device_pixel_ratio();
@@ -109,83 +104,62 @@ struct Session {
         director->setFrameSize(static_cast<float>(pxW), static_cast<float>(pxH));
     }
 
-    void cancelTouches() {
-        director->getEventDispatcher()->cancelAllTouches();
-        mouseDown = false;
-        fingers.clear();
+    void present() override { palmora_web_frame_done(); }
+
+    // Where the browser cannot vibrate (iPhones, desktops), the host shakes the frame.
+    bool rumble(int ms) override { return palmora_web_vibrate(ms) != 0; }
+
+    void setFrameOffset(Vec2 offset) override { graphics->setFrameOffset(offset); }
+
+    void scriptPad(const std::string& button, bool) override {
+        if (!padNoted) engine::log("the browser build has no game controller: the script's pad steps do nothing");
+        padNoted = true;
     }
 
-    void enterBackground() {
-        if (background || frames == 0) return;
-        background = true;
-        engine::log("to the background at %.2f s", time);
-        cancelTouches();
-        app->applicationDidEnterBackground();
-    }
-
-    void enterForeground() {
-        if (!background) return;
-        background = false;
-        last = -1;
-        engine::log("back to the foreground at %.2f s", time);
-        app->applicationWillEnterForeground();
-    }
-
-    // Where the browser cannot vibrate (iPhones, desktops), the frame shakes as on the desktop.
-    void vibrate(int ms) {
-        if (palmora_web_vibrate(ms)) return;
-        shakeStart = time;
-        shakeLength = ms / 1000.0;
-    }
-
-    void updateShake() {
-        const double t = time - shakeStart;
-        if (shakeLength <= 0 || t < 0 || t >= shakeLength) {
-            shakeLength = 0;
-            graphics->setFrameOffset({0, 0});
-            return;
-        }
-        graphics->setFrameOffset(shakeOffset(t, shakeLength));
+    // The page (and a test driving it) learns of every shot: Module.shots, Module.onShot.
+    void shotWritten(const std::string& path, bool ok) override {
+        EM_ASM({
+            var shot = {};
+            shot.path = UTF8ToString($0);
+            shot.ok = !!$1;
+            (Module.shots = Module.shots || []).push(shot);
+            if (Module.onShot) Module.onShot(shot);
+        }, path.c_str(), ok ? 1 : 0);
     }
 
     // One animation frame of the browser: a game frame when the 45 fps step is due.
     void tick(double nowMs) {
-        const double now = nowMs / 1000.0;
-        if (background || !director->isAnimating()) {
-            last = -1;
-            return;
+        if (ended) return;
+        host->tick(nowMs / 1000.0);
+        if (host->quitRequested()) {
+            // As closing the window does on the desktop: the background step saves.
+            host->finishShots();
+            host->close();
+            ended = true;
+            scriptDone();
+        } else if (!doneTold && host->script().steps.size() > 0 && host->scriptFinished() && host->pendingShots() == 0) {
+            scriptDone();  // every step ran; the game plays on
         }
-        const double interval = director->getAnimationInterval();
-        if (last < 0) {
-            last = now;
-            next = now;
-        }
-        // A display faster than the game's rate skips frames; a little early still counts.
-        if (now < next - interval * 0.25) return;
-        const float dt = static_cast<float>(std::clamp(now - last, 0.0, 0.25));
-        last = now;
-        next += interval;
-        if (next < now - interval) next = now;  // fell behind: do not race to catch up
-        followCanvasSize();
-        updateShake();
-        director->mainLoop(dt);
-        time += dt;
-        ++frames;
-        palmora_web_frame_done();
+    }
+
+    bool doneTold = false;
+    void scriptDone() {
+        if (doneTold) return;
+        doneTold = true;
+        EM_ASM({ Module.scriptDone = true; if (Module.onScriptDone) Module.onScriptDone(); });
     }
 };
 
 Session* g_session = nullptr;
 
 EM_BOOL onFrame(double nowMs, void*) {
-    if (g_session) g_session->tick(nowMs);
-    return EM_TRUE;
+    if (!g_session) return EM_FALSE;
+    g_session->tick(nowMs);
+    return g_session->ended ? EM_FALSE : EM_TRUE;
 }
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
     Session& s = *g_session;
-    if (s.background) return EM_FALSE;
-    EventDispatcher* ev = s.director->getEventDispatcher();
     // Window coordinates for moves and releases outside the canvas; canvas ones for presses.
     double x = e->targetX, y = e->targetY;
     if (type != EMSCRIPTEN_EVENT_MOUSEDOWN) {
@@ -201,18 +175,9 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
     if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
-            if (s.mouseDown) break;
-            s.mouseDown = true;
-            ev->touchBegan(0, s.toDesign(x, y));
-            return EM_TRUE;
-        case EMSCRIPTEN_EVENT_MOUSEMOVE:
-            if (s.mouseDown) ev->touchMoved(0, s.toDesign(x, y));
-            break;
-        case EMSCRIPTEN_EVENT_MOUSEUP:
-            if (!s.mouseDown) break;
-            s.mouseDown = false;
-            ev->touchEnded(0, s.toDesign(x, y));
-            break;
+            return s.host->pointerDown(host::Host::kMouse, s.toDesign(x, y)) ? EM_TRUE : EM_FALSE;
+        case EMSCRIPTEN_EVENT_MOUSEMOVE: s.host->pointerMove(host::Host::kMouse, s.toDesign(x, y)); break;
+        case EMSCRIPTEN_EVENT_MOUSEUP: s.host->pointerUp(host::Host::kMouse, s.toDesign(x, y)); break;
         default: break;
     }
     return EM_FALSE;
@@ -220,25 +185,13 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
     Session& s = *g_session;
-    EventDispatcher* ev = s.director->getEventDispatcher();
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
         const Vec2 p = s.toDesign(t.targetX, t.targetY);
-        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-            if (s.background) continue;
-            const int id = s.nextFinger++;
-            s.fingers[t.identifier] = id;
-            ev->touchBegan(id, p);
-        } else if (auto it = s.fingers.find(t.identifier); it != s.fingers.end()) {
-            if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-                ev->touchMoved(it->second, p);
-            } else {
-                // A cancelled touch (the system took it) still ends where it was.
-                ev->touchEnded(it->second, p);
-                s.fingers.erase(it);
-            }
-        }
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) s.host->pointerDown(t.identifier, p);
+        else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) s.host->pointerMove(t.identifier, p);
+        else s.host->pointerUp(t.identifier, p);  // a cancelled touch (the system took it) still ends where it was
     }
     return EM_TRUE;  // no scrolling, zooming, emulated mouse or long-press menu
 }
@@ -248,10 +201,7 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     if (e->ctrlKey || e->metaKey) return EM_FALSE;  // the browser's own shortcuts
     const KeyCode k = mapKey(*e);
     if (k == KeyCode::KEY_NONE) return EM_FALSE;
-    if (!e->repeat && !s.background) {
-        if (type == EMSCRIPTEN_EVENT_KEYDOWN) s.director->getEventDispatcher()->keyPressed(k);
-        else s.director->getEventDispatcher()->keyReleased(k);
-    }
+    if (!e->repeat) s.host->key(k, type == EMSCRIPTEN_EVENT_KEYDOWN);
     // Keys that would scroll the page or leave it stay with the game.
     return k == KeyCode::KEY_SPACE || k == KeyCode::KEY_TAB || k == KeyCode::KEY_BACKSPACE ||
                    (k >= KeyCode::KEY_LEFT_ARROW && k <= KeyCode::KEY_DOWN_ARROW)
@@ -260,7 +210,7 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
 }
 
 EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*) {
-    g_session->cancelTouches();
+    g_session->host->cancelPointers();
     return EM_FALSE;
 }
 
@@ -293,13 +243,20 @@ void start(Session& s) {
     s.audio = std::make_unique<WebAudioPlayer>();
     setAudioPlayer(s.audio.get());
     if (s.hooks.setUpAudio) s.hooks.setUpAudio(*s.audio);
-    if (s.hooks.setVibrator)
-        s.hooks.setVibrator([&s](int ms) { s.vibrate(ms); });
     Clock::setUnixTime(static_cast<int64_t>(std::time(nullptr)));
 
     s.director = Director::getInstance();
     s.director->setGraphicsBackend(s.graphics.get());
-    s.followCanvasSize();
+    s.host = std::make_unique<host::Host>(s);
+    s.host->setScreenshotDir("/screenshots/");  // in memory, not the store
+    if (!s.script.steps.empty()) {
+        // A script's times are game time: frames of one interval on a manual clock, as a
+        // headless desktop run steps them, so its steps land on the same frames.
+        Clock::setManual(true);
+        s.host->setFixedSteps(true);
+        s.host->setScript(std::move(s.script));
+    }
+    s.followDrawableSize();
 
     emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, onMouse);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onMouse);
@@ -313,19 +270,44 @@ void start(Session& s) {
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onBlur);
     palmora_web_watch_page();
 
-    engine::log("palmora %s: resources %s, saves %s%s", s.hooks.versionName.c_str(), s.resourceRoot.c_str(),
-                s.opt.dataDir.c_str(), s.storageOk ? "" : " (not kept: the browser refused its store)");
-    s.app = s.makeApp ? s.makeApp() : nullptr;
-    if (!s.app || !s.app->applicationDidFinishLaunching()) {
+    if (!s.storageOk) engine::log("palmora: the browser refused its store: nothing saved is kept");
+    host::RunHooks hooks;
+    hooks.versionName = s.hooks.versionName;
+    hooks.setVibrator = s.hooks.setVibrator;
+    if (!s.host->launch(s.makeApp, hooks, s.resourceRoot, s.opt.dataDir)) {
         palmora_web_fail("ゲームを開始できませんでした。\nThe game could not start.");
         return;
     }
     emscripten_request_animation_frame_loop(onFrame, nullptr);
 }
 
+// The test page's files (window.palmoraTest.files: name -> text), written into the save
+// folder before the game reads it, so a scripted run starts from known saves.
+void takeTestFiles(const std::string& dir) {
+    EM_ASM({
+        var t = typeof window !== 'undefined' && window.palmoraTest;
+        if (!t || !t.files) return;
+        var d = UTF8ToString($0);
+        for (var name in t.files) FS.writeFile(d + '/' + name, t.files[name]);
+    }, dir.c_str());
+}
+
+// The script, once there: parsed, then the store is read in and the game starts.
+void useScript(const std::string& name, const std::string& text) {
+    Session& s = *g_session;
+    s.script = parseScript(text);
+    if (!s.script.error.empty()) {
+        const std::string why = "script '" + name + "', " + s.script.error;
+        engine::log("palmora: %s", why.c_str());
+        palmora_web_fail(("スクリプトを使えません。\nThe script cannot be used: " + why).c_str());
+        return;
+    }
+    palmora_web_mount_storage(s.opt.dataDir.c_str());  // continues in palmora_web_storage_ready
+}
+
 }  // namespace
 
-void runApplication(const RunOptions& opt, const std::string& resourceRoot, AppFactory makeApp, RunHooks hooks) {
+void runApplication(const RunOptions& opt, const std::string& resourceRoot, host::AppFactory makeApp, RunHooks hooks) {
     static Session session;
     g_session = &session;
     session.opt = opt;
@@ -335,6 +317,27 @@ void runApplication(const RunOptions& opt, const std::string& resourceRoot, AppF
     session.hooks = std::move(hooks);
     // Saves reach IndexedDB right after each save point, not on a timer.
     engine::files::setFlushHandler([] { palmora_web_flush_storage(); });
+    // A script handed in by a test page, or named in the URL (?script=FILE, from the site).
+    const std::string handedIn = emscripten_run_script_string(
+        "(typeof window !== 'undefined' && window.palmoraTest && typeof window.palmoraTest.script === 'string')"
+        " ? window.palmoraTest.script : ''");
+    if (!handedIn.empty()) {
+        useScript("(the test page's)", handedIn);
+        return;
+    }
+    if (const std::string name = urlQueryValue("script"); !name.empty()) {
+        static std::string scriptName;
+        scriptName = name;
+        emscripten_async_wget_data(
+            name.c_str(), nullptr,
+            [](void*, void* data, int size) { useScript(scriptName, std::string(static_cast<char*>(data), size)); },
+            [](void*) {
+                const std::string why = "script '" + scriptName + "' cannot be read from the site";
+                engine::log("palmora: %s", why.c_str());
+                palmora_web_fail(("スクリプトを読み込めません。\nThe script cannot be loaded: " + why).c_str());
+            });
+        return;
+    }
     palmora_web_mount_storage(session.opt.dataDir.c_str());  // continues in palmora_web_storage_ready
 }
 
@@ -359,15 +362,16 @@ EMSCRIPTEN_KEEPALIVE void palmora_web_storage_ready(int ok) {
     using engine::web::g_session;
     if (!g_session) return;
     g_session->storageOk = ok != 0;
+    engine::web::takeTestFiles(g_session->opt.dataDir);
     engine::web::start(*g_session);
 }
 
 // library_web.js: the page was hidden (1) or shown again (0).
 EMSCRIPTEN_KEEPALIVE void palmora_web_page_hidden(int hidden) {
     using engine::web::g_session;
-    if (!g_session || !g_session->app) return;
-    if (hidden) g_session->enterBackground();
-    else g_session->enterForeground();
+    if (!g_session || !g_session->host || !g_session->host->application()) return;
+    if (hidden) g_session->host->enterBackground();
+    else g_session->host->enterForeground();
 }
 
 }

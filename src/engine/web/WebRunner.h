@@ -1,6 +1,7 @@
 #pragma once
-// Runs an Application in the browser: the WebGL canvas, Web Audio, input, the 45 fps loop
-// on requestAnimationFrame, the page going to the background and back, and the store.
+// Runs an Application in the browser through the host (engine/host/Host.h: lifecycle,
+// pointers, the 45 fps pacing, vibration's shake, script steps and screenshots): the WebGL
+// canvas, Web Audio, the browser's events, the frames on requestAnimationFrame, and the store.
 //
 //  - canvas "#game"; its CSS size (the page lays it out) times devicePixelRatio is the
 //    frame in pixels, followed on every resize and rotation
@@ -11,8 +12,14 @@
 //  - the writable directory is an IndexedDB store (IDBFS), read in before the game starts
 //    and written out after every completed save (engine::files::flushSaves); a browser
 //    that refuses the store plays on in memory and tells the page so
-//  - vibration through navigator.vibrate where the browser has it, else the desktop's
-//    shake of the frame
+//  - vibration through navigator.vibrate where the browser has it, else the host's shake
+//  - a script (the desktop's --script format): handed in by a test page as
+//    window.palmoraTest.script (with window.palmoraTest.files, saves written into the store
+//    first), or named in the URL, ?script=FILE, fetched from the site. Its frames step by
+//    the animation interval on a manual clock, as a headless desktop run's do; its shots are
+//    written in memory and listed in Module.shots (Module.onShot is called with each); a
+//    quit step saves, stops the frames and sets Module.scriptDone. F12 shots go to
+//    /screenshots/ in memory, listed the same way
 // It returns at once: the browser runs the loop from then on.
 #include <functional>
 #include <memory>
@@ -20,24 +27,20 @@
 
 #include "engine/base/Application.h"
 #include "engine/base/RunScript.h"
+#include "engine/host/Host.h"
 
 namespace engine::web {
 
 class WebAudioPlayer;
 
-using AppFactory = std::function<std::unique_ptr<Application>()>;
-
-// What the program adds to a run; the runner knows nothing of the program's bridge.
-struct RunHooks {
-    std::string versionName;  // for the log's first line
-    // Handed the browser's vibration (milliseconds) once the backend is up.
-    std::function<void(std::function<void(int ms)>)> setVibrator;
+// The host's hooks, and the browser's own.
+struct RunHooks : host::RunHooks {
     // Called once the player exists and the resources are in place (loop points).
     std::function<void(WebAudioPlayer&)> setUpAudio;
 };
 
 // opt.dataDir is the store's mount point (absolute); the resources are at resourceRoot.
-void runApplication(const RunOptions& opt, const std::string& resourceRoot, AppFactory makeApp, RunHooks hooks);
+void runApplication(const RunOptions& opt, const std::string& resourceRoot, host::AppFactory makeApp, RunHooks hooks);
 
 // A value of the page's URL query ("?seed=12": "12"); empty when absent.
 std::string urlQueryValue(const std::string& name);

@@ -1,8 +1,8 @@
-#include "engine/base/Shake.h"
+#include "engine/host/Shake.h"
 
 #include <cmath>
 
-namespace engine {
+namespace engine::host {
 
 namespace {
 constexpr double kPi = 3.141592653589793;
@@ -17,4 +17,4 @@ Vec2 shakeOffset(double t, double length) {
             static_cast<float>(amp * 0.6 * std::cos(t * 2 * kPi * 27))};
 }
 
-}  // namespace engine
+}  // namespace engine::host

@@ -153,7 +153,7 @@ TEST_F(MixerPlayer, ManyEffectsAtOnce) {
 
 TEST_F(MixerPlayer, OggVorbisPlaysAsEffectAndAsMusic) {
     const char* src = std::getenv("PALMORA_SOURCE_DIR");
-    const std::string ogg = std::string(src ? src : ".") + "/tests/app/fixtures/tone.ogg";
+    const std::string ogg = std::string(src ? src : ".") + "/tests/engine/sdl/fixtures/tone.ogg";
     EXPECT_NEAR(player_->getDuration(ogg), 0.25f, 0.02f);
     const int music = player_->play2d(ogg, true);
     EXPECT_TRUE(player_->isOnMusicStream(music));

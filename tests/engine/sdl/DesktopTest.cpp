@@ -1,5 +1,5 @@
-// The desktop shell around the game: where the design area sits in a window, F12's file
-// numbers, the game controller's keys, the command line, and the program run the way a
+// The desktop shell around the game: where the design area sits in a window, the game
+// controller's keys, the command line, and the program run the way a
 // player meets it (F12 on the title, a wide window, an install into a prefix).
 #include <SDL.h>
 #include <SDL_image.h>
@@ -126,19 +126,6 @@ TEST(DesignArea, WideWindowsGetBlackBarsNarrowOnesAreFilled) {
         EXPECT_EQ(r.w, c.want.w) << c.w << "x" << c.h;
         EXPECT_EQ(r.h, c.want.h) << c.w << "x" << c.h;
     }
-}
-
-TEST(ScreenshotNumbers, NextAfterTheHighestNotTheFirstGap) {
-    Scratch tmp;
-    int last = 0;
-    EXPECT_EQ(nextScreenshotPath(tmp.dir.string(), &last), tmp / "screenshot-0001.png");
-    for (const char* name : {"screenshot-0001.png", "screenshot-0007.png", "screenshot-0099.png.part",
-                             "screenshot-x.png", "notes.txt"})
-        std::ofstream(tmp / name) << "x";
-    last = 0;
-    EXPECT_EQ(nextScreenshotPath(tmp.dir.string(), &last), tmp / "screenshot-0008.png");
-    // A shot asked for in this run but not written yet still counts.
-    EXPECT_EQ(nextScreenshotPath(tmp.dir.string(), &last), tmp / "screenshot-0009.png");
 }
 
 TEST(GamepadKeys, ButtonsAndTriggerAreTheGamesKeys) {

@@ -229,14 +229,14 @@ TEST_F(DemoRun, WrongCommandLinesAndScriptsFailClearly) {
     const struct {
         std::vector<std::string> args;
         int code;
-        const char* says;
+        std::string says;
     } cases[] = {
         {{"--help"}, 0, ""},
         {{"--bogus"}, 2, "unknown option '--bogus'"},
         {{"--headless", "--seconds", "soon"}, 2, "--seconds"},
-        {{"--headless", "--script", g_dir + "/no-such.script"}, 2, "cannot be read"},
-        {{"--headless", "--script", g_dir + "/bad.script"}, 2, "line 2: unknown step 'tap'"},
-        {{"--headless", "--script", g_dir}, 2, "cannot be read"},  // a directory
+        {{"--headless", "--script", g_dir + "/no-such.script"}, 2, "palmora: script '" + g_dir + "/no-such.script' cannot be read: No such file or directory"},
+        {{"--headless", "--script", g_dir + "/bad.script"}, 2, "palmora: script '" + g_dir + "/bad.script', line 2: unknown step 'tap'"},
+        {{"--headless", "--script", g_dir}, 2, "palmora: script '" + g_dir + "' cannot be read: Is a directory"},
         {{"--headless", "--demo", "--verbose", "--seconds", "0.1", "--data-dir", g_dir + "/data2"}, 0, "ran "},
     };
     for (const auto& c : cases) {

@@ -3,10 +3,10 @@
 // wobble of the whole frame.
 #include "engine/base/Types.h"
 
-namespace engine {
+namespace engine::host {
 
 // The frame's offset in design points t seconds into a shake of `length` seconds; it
 // decays to nothing at the end.
 Vec2 shakeOffset(double t, double length);
 
-}  // namespace engine
+}  // namespace engine::host
