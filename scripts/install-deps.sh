@@ -67,7 +67,8 @@ apt_get() {
   log="$(mktemp)"
   while :; do
     set +e
-    $SUDO apt-get -q -o DPkg::Lock::Timeout="$APT_LOCK_WAIT" "$@" </dev/null 2>&1 | tee "$log" |
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout="$APT_LOCK_WAIT" "$@" </dev/null 2>&1 |
+      tee "$log" |
       awk -v said="$log.said" -v wait="$APT_LOCK_WAIT" '
         /Could not get lock|Waiting for cache lock/ && system("test -e " said) != 0 {
           sub(/^(E: |Waiting for cache lock: )/, "")
@@ -96,7 +97,6 @@ apt_get() {
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "install-deps: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
   apt_get update
   apt_get install -y --no-install-recommends "${missing[@]}"
 fi
