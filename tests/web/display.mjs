@@ -11,12 +11,23 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // Each helper runs in a process group of its own (a driver's browser with it), ended with
 // the test however the test ends: a signal, an exception or process.exit.
 const live = new Set();
+const dirs = new Set();
 function endGroup(child, sig) {
   try { process.kill(-child.pid, sig); } catch { /* gone */ }
 }
-process.on('exit', () => { for (const c of live) endGroup(c, 'SIGKILL'); });
+process.on('exit', () => {
+  for (const c of live) endGroup(c, 'SIGKILL');
+  for (const d of dirs) fs.rmSync(d, { recursive: true, force: true });
+});
 for (const [sig, n] of [['SIGINT', 2], ['SIGTERM', 15], ['SIGHUP', 1]]) {
   process.once(sig, () => process.exit(128 + n));
+}
+
+// A private temporary folder, removed by remove() or when the test ends.
+export function ownDir(prefix) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  dirs.add(dir);
+  return { dir, remove: () => { dirs.delete(dir); fs.rmSync(dir, { recursive: true, force: true }); } };
 }
 
 export function spawnOwned(exe, args, options) {
@@ -79,7 +90,7 @@ export async function startXvfb() {
 export async function startPulse() {
   const exe = which('pulseaudio');
   if (!exe) throw new Error('pulseaudio not found (Debian package pulseaudio: scripts/install-deps.sh)');
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'palmora-pulse-'));
+  const { dir, remove } = ownDir('palmora-pulse-');
   fs.chmodSync(dir, 0o700);
   const env = { ...process.env, XDG_RUNTIME_DIR: dir, HOME: dir, XDG_CONFIG_HOME: path.join(dir, 'config') };
   delete env.PULSE_SERVER;
@@ -94,9 +105,13 @@ export async function startPulse() {
   const socket = path.join(dir, 'pulse', 'native');
   const end = Date.now() + 20000;
   while (!fs.existsSync(socket)) {
-    if (ended !== null) throw new Error(`pulseaudio ended (${ended}): ${log()}`);
+    if (ended !== null) {
+      remove();
+      throw new Error(`pulseaudio ended (${ended}): ${log()}`);
+    }
     if (Date.now() > end) {
       await stopper(child)();
+      remove();
       throw new Error(`pulseaudio made no socket in 20 s: ${log()}`);
     }
     await sleep(50);
@@ -104,6 +119,6 @@ export async function startPulse() {
   const stop = stopper(child);
   return {
     env: { XDG_RUNTIME_DIR: dir, PULSE_SERVER: `unix:${socket}` },
-    stop: async () => { await stop(); fs.rmSync(dir, { recursive: true, force: true }); },
+    stop: async () => { await stop(); remove(); },
   };
 }

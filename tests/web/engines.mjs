@@ -3,10 +3,9 @@
 // (CDP and WebDriver BiDi), WebKit through WebKitWebDriver; their pages answer the same
 // calls (see webdriver.mjs).
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
-import { startPulse, startXvfb } from './display.mjs';
+import { ownDir, startPulse, startXvfb } from './display.mjs';
 import { launch, newPage } from './lib.mjs';
 import { Session, startDriver } from './webdriver.mjs';
 
@@ -53,18 +52,22 @@ export const ENGINES = {
   async firefox() {
     need(FIREFOX, 'firefox-esr');
     const desk = await startDesk();
+    const profile = ownDir('palmora-firefox-');
     let browser;
     try {
       browser = await puppeteer.launch({
         browser: 'firefox', executablePath: FIREFOX, headless: false, env: desk.env, protocolTimeout: 600000,
+        userDataDir: profile.dir,
       });
     } catch (e) {
       await desk.stop();
+      profile.remove();
       throw e;
     }
     return puppeteerEngine(browser, async () => {
       await browser.close().catch(() => {});
       await desk.stop();
+      profile.remove();
     });
   },
 
@@ -74,7 +77,7 @@ export const ENGINES = {
     const desk = await startDesk();
     const env = desk.env;
     // WebKit keeps its store and caches under XDG_DATA_HOME and XDG_CACHE_HOME: a fresh pair.
-    const home = fs.mkdtempSync(path.join(os.tmpdir(), 'palmora-webkit-'));
+    const { dir: home, remove } = ownDir('palmora-webkit-');
     let driver = null;
     try {
       driver = await startDriver(WEBKITDRIVER, {
@@ -91,13 +94,13 @@ export const ENGINES = {
           await session.close();
           await driver.stop();
           await desk.stop();
-          fs.rmSync(home, { recursive: true, force: true });
+          remove();
         },
       };
     } catch (e) {
       if (driver) await driver.stop();
       await desk.stop();
-      fs.rmSync(home, { recursive: true, force: true });
+      remove();
       throw e;
     }
   },
