@@ -89,7 +89,9 @@ export const ENGINES = {
         'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] },
       });
       return {
-        newPage: (profile) => session.newPage(profile),
+        // Its driver turns a touch source's actions into mouse events (checked: a page sees
+        // pointerdown of type mouse, no touchstart).
+        newPage: async (profile) => Object.assign(await session.newPage(profile), { touchIsMouse: true }),
         close: async () => {
           await session.close();
           await driver.stop();

@@ -238,7 +238,9 @@ async function mainFlow(engine, base, server) {
         `(${(r.neighbour * 100).toFixed(1)}% a sample off), loop end ${r.s1} of ${r.length}`).join('; '));
       return res.map((r) => `${r.file.replace(/.*\//, '')} ${(r.ratio * 100).toFixed(1)}%`).join(', ');
     }, { alone: true });
-    await check('START and the setting selection lead to the play screen (touch)', async () => {
+    // WebKitGTK's driver delivers touch actions as mouse events: said in the names.
+    const touch = () => (page && page.touchIsMouse ? 'touch, which WebKitGTK\'s driver sends as the mouse' : 'touch');
+    await check(`START and the setting selection lead to the play screen (${touch()})`, async () => {
       await enterPlay(page);
       const s = await state(page);
       await waitGameSeconds(page, 0.5);
@@ -266,7 +268,7 @@ async function mainFlow(engine, base, server) {
       assert(bad.length === 0, bad.join('; '));
       return `${PROBES.length} probes`;
     }, { alone: true });
-    await check('holding the lever by touch plays games', async () => {
+    await check(`holding the lever plays games (${touch()})`, async () => {
       const g0 = gamesOf(await state(page));
       await holdLever(page, 'the game count to rise', (x) => gamesOf(x) >= g0 + 5);
       return `${g0} -> ${gamesOf(await state(page))} games`;
