@@ -111,6 +111,8 @@ void SilentAudioPlayer::preload(const std::string& filePath) {
     std::string full = resolve(filePath);
     if (full.empty() || cache_.count(full)) return;
     cache_[full] = readDuration(full);
+    // Nothing is decoded here, so this is where a headless run learns of a damaged sound.
+    if (cache_[full] < 0) logMissing("sound '%s' cannot be read (damaged, or no WAV or Ogg file)", full.c_str());
 }
 
 void SilentAudioPlayer::uncache(const std::string& filePath) {
