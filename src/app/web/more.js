@@ -22,7 +22,8 @@
     doneAt: null,
     waiting: false,     // a tap waits: the loading bar shows
     failures: 0,
-    onDone: []
+    onDone: [],
+    page: null          // the page's verify(name, buffer) and keep(name, buffer, type)
   };
 
   var loading = document.getElementById('loading');
@@ -49,10 +50,24 @@
     setTimeout(function () { loading.hidden = true; }, 400);
   }
 
+  // Checked against the site's file list, and kept for offline play, as the page does
+  // with its own downloads.
+  function checked(name, bytes, type) {
+    var page = state.page;
+    if (!page) return Promise.resolve(bytes);
+    return page.verify(name, bytes.buffer).then(function () {
+      return page.keep(name, bytes.buffer, type);
+    }).then(function () { return bytes; });
+  }
+
   function get(url, asJson) {
     return fetch(url).then(function (response) {
       if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
-      if (asJson) return response.json();
+      if (asJson) {
+        return response.arrayBuffer().then(function (b) {
+          return checked(url, new Uint8Array(b), 'application/json');
+        }).then(function (bytes) { return JSON.parse(new TextDecoder().decode(bytes)); });
+      }
       state.total = Number(response.headers.get('Content-Length')) || state.total;
       if (!response.body || !response.body.getReader) return response.arrayBuffer().then(function (b) { return new Uint8Array(b); });
       var reader = response.body.getReader();
@@ -91,7 +106,9 @@
       return Promise.all([get(DATA, false), fonts()]);
     }).then(function (parts) {
       if (parts[0].length !== state.total) throw new Error(DATA + ': ' + parts[0].length + ' bytes, the index says ' + state.total);
-      state.bytes = parts[0];
+      return checked(DATA, parts[0], 'application/octet-stream');
+    }).then(function (bytes) {
+      state.bytes = bytes;
       install();
     }).catch(function (e) {
       state.failures++;
@@ -121,10 +138,12 @@
   }
 
   window.palmoraMore = {
-    // After the first downloads: the rest, in the background.
-    fetch: function () {
+    // After the first downloads: the rest, in the background. `page` (optional) checks
+    // and keeps a download: { verify(name, buffer), keep(name, buffer, type) }.
+    fetch: function (page) {
       if (state.started) return;
       state.started = true;
+      state.page = page || null;
       fetchAll();
     },
     // The program's runtime is up (its FS usable).
