@@ -121,7 +121,8 @@ void GameCycle::ChoiceFlag(float) {
     applyStopRule();
     ready_ = true;
 
-    chargeGame(pd, *HistoryData::getIns(), false);
+    HistoryData& history = *HistoryData::getIns();
+    chargeGame(pd, history, false);
 
     const Role drawnRole = MachineData::getIns()->drawRole();
     CoinLogic::Counting(drawnRole, pd);
@@ -148,7 +149,6 @@ void GameCycle::ChoiceFlag(float) {
     if (drawn != kDrawNone && !bonusShown) [[unlikely]] {
         MissionChecker::CheckWhyBonus(roleName(role));
 
-        HistoryData& history = *HistoryData::getIns();
         const tagTypeBonus type = drawn == kDrawBIG ? tagTypeBonus::BIG : tagTypeBonus::REG;
         if (type == tagTypeBonus::BIG) {
             pd.addBig();
@@ -196,8 +196,7 @@ void GameCycle::ChoiceFlag(float) {
     }
 
     ratesHeld_ = false;  // the rates follow the games again
-    MissionChecker::CheckTotalGame();
-    MissionChecker::CheckSamai();
+    MissionChecker::CheckAfterGame(history, pd);
     MissionChecker::pop();
 }
 
