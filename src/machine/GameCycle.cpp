@@ -79,12 +79,10 @@ void GameCycle::applyStopRule() {
 // loaded visit is kept within +-2^26 and a day is about 10,500 games, so they cannot wrap;
 // the lifetime count saturates.
 [[gnu::always_inline]] inline void GameCycle::chargeGame(PlayingData& pd, HistoryData& history, bool bonusGame) {
-    const int inHand = pd.getMedalShoji() - CoinLogic::kBet;
-    if (inHand < 0) [[unlikely]] {
-        pd.setMedalShoji(inHand + kPurchase);
+    pd.setMedalShoji(pd.getMedalShoji() - CoinLogic::kBet);
+    if (pd.getMedalShoji() < 0) [[unlikely]] {
+        pd.setMedalShoji(pd.getMedalShoji() + kPurchase);
         pd.addToshigaku();
-    } else {
-        pd.setMedalShoji(inHand);
     }
     history.addAllGame(1);
     const int medal = pd.getMedal() - CoinLogic::kBet;
