@@ -73,8 +73,10 @@ void MissionChecker::lookAfterGame() {
     const int64_t minus = nextThreshold<kMinusFirst>(missions, kMinusMedal);  // as a loss
     Memo::word = missions.flagWord(kTotalGameFirst);
     Memo::allGameNext = games <= INT_MAX ? static_cast<int>(games) : INT_MAX;
-    Memo::medalHigh = plus <= INT_MAX ? static_cast<int>(plus - 1) : INT_MAX;
-    Memo::medalLow = minus <= INT_MAX ? static_cast<int>(1 - minus) : INT_MIN;
+    const int high = plus <= INT_MAX ? static_cast<int>(plus - 1) : INT_MAX;
+    const int low = minus <= INT_MAX ? static_cast<int>(1 - minus) : INT_MIN;  // low < 0 < high
+    Memo::medalLow = low;
+    Memo::medalSpan = static_cast<unsigned>(high) - static_cast<unsigned>(low);
 }
 
 void MissionChecker::CheckHeiten(int setting, int totalGames) {

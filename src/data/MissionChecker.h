@@ -91,9 +91,10 @@ static_assert((kTotalGameFirst - 1) / 64 == (kMinusFirst + kMinusMedal.size() - 
 struct AfterGameMemo {
     static inline uint64_t word = 0;
     // Nothing seen yet: every figure looks.
-    static inline int allGameNext = INT_MIN;      // lifetime games from which one more clears
-    static inline int medalLow = INT_MAX;         // balances medalLow..medalHigh clear nothing
-    static inline int medalHigh = INT_MIN;
+    static inline int allGameNext = INT_MIN;  // lifetime games from which one more clears
+    // The balances medalLow .. medalLow + medalSpan clear nothing.
+    static inline int medalLow = 0;
+    static inline unsigned medalSpan = 0;
 };
 
 }  // namespace mission_rows
@@ -121,10 +122,10 @@ public:
     // answered inline.
     static void CheckAfterGame(const HistoryData& history, const PlayingData& play) {
         using Memo = mission_rows::AfterGameMemo;
-        const int medal = play.getMedal();
+        // medalLow <= medal <= medalHigh as one unsigned compare.
+        const auto medalAbove = static_cast<unsigned>(play.getMedal()) - static_cast<unsigned>(Memo::medalLow);
         if (MissionData::getIns()->flagWord(mission_rows::kTotalGameFirst) == Memo::word &&
-            history.getAllGame() < Memo::allGameNext && medal >= Memo::medalLow && medal <= Memo::medalHigh)
-            [[likely]]
+            history.getAllGame() < Memo::allGameNext && medalAbove <= Memo::medalSpan) [[likely]]
             return;
         lookAfterGame();
     }

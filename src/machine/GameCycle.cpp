@@ -39,6 +39,14 @@ constexpr uint32_t kFirstKakuOneIn = 3;
 bool coinFlip() { return (platform::random32() & 1u) == 0; }
 }  // namespace
 
+// Out of sight of the callers: were the empty default visible, GCC would guard the call of
+// every game with a compare against it (speculative devirtualization), which costs a
+// listener that overrides it, such as the simulator's, more than it saves one that does not.
+#if defined(__GNUC__) && !defined(__clang__)
+[[gnu::noipa]]
+#endif
+void GameCycleListener::gamePlayed(GameResult) {}
+
 GameCycle::GameCycle(GameCycleListener* listener) : listener_(listener ? listener : &silent_) {}
 
 // --- lever and tick ---------------------------------------------------------------------
