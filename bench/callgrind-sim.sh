@@ -5,10 +5,13 @@
 #
 #   bench/callgrind-sim.sh [BUILD_DIR] [DAYS]     (defaults: build, 200 days of setting 1)
 #
+# It also gives a normal game (one tick, with the booking of a bonus it wins) and a bonus
+# game (one turn of AutoCounting) alone, each without the simulator's own listener body.
+#
 # Measured (RelWithDebInfo, 200 days): with the role list shuffled at every opened visit,
 # 471 instructions a game, 4.92 M a day, opening 39.7 %; with palmora-sim's list left in
 # build order, 297 a game, 3.10 M a day, opening 4.2 % (two 64 KB memsets, which callgrind
-# counts a byte at a time).
+# counts a byte at a time). Later figures are in bench/README.md.
 set -eu
 build=${1:-build}
 days=${2:-200}
