@@ -38,8 +38,10 @@ PREFIX ?= /usr/local
 install: build
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
+# Every preset's build folder (read from CMakePresets.json, so a new preset is cleaned too).
+BUILD_DIRS := $(sort $(BUILD_DIR) $(shell sed -n 's|.*"binaryDir": *"$${sourceDir}/\(build[-A-Za-z0-9_]*\)".*|\1|p' CMakePresets.json))
 clean:
-	@rm -rf build build-asan build-dev build-web build-fuzz
+	@rm -rf $(BUILD_DIRS)
 
 # --- the browser build: build-web/site ---------------------------------------------------
 # Its resources come from the native asset generator, built first.

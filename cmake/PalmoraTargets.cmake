@@ -1,10 +1,14 @@
-# palmora_add_library(name DIRS dir... [EXCLUDE regex] LIBS lib...)
-# Collects the .cpp files of the folders (new files are picked up at build time), so
+# palmora_add_library(name DIRS dir... [FILES file...] [EXCLUDE regex] LIBS lib...)
+# Collects the .cpp files of the folders (new files are picked up at build time), and the
+# files named (paths from the source root), so
 # adding a source never needs an edit here. A library with no sources yet is an
 # interface target that still carries its links.
 function(palmora_add_library name)
-  cmake_parse_arguments(ARG "" "EXCLUDE" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DIRS;FILES;LIBS" ${ARGN})
   set(srcs)
+  foreach(f ${ARG_FILES})
+    list(APPEND srcs ${CMAKE_SOURCE_DIR}/${f})
+  endforeach()
   foreach(dir ${ARG_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND srcs ${found})

@@ -55,11 +55,7 @@ add_library(stb INTERFACE)
 target_include_directories(stb SYSTEM INTERFACE ${PALMORA_WEB_INCLUDE})
 
 # --- libraries, as on the desktop ------------------------------------------------------
-palmora_add_library(palmora_engine DIRS src/engine EXCLUDE "/src/engine/(sdl|web)/" LIBS pugixml::pugixml)
-palmora_add_library(palmora_core DIRS src/machine src/data src/platform LIBS palmora_engine)
-palmora_add_library(palmora_game DIRS src/audio src/ui src/views src/scenes
-  LIBS palmora_core palmora_engine RapidJSON nlohmann_json::nlohmann_json)
-target_compile_definitions(palmora_core PUBLIC PALMORA_VERSION="${PROJECT_VERSION}")
+include(PalmoraLibraries)
 # The only code that touches the browser.
 palmora_add_library(palmora_engine_web DIRS src/engine/web LIBS palmora_engine stb)
 file(GLOB PALMORA_WEB_JS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/web/*.js)

@@ -18,7 +18,7 @@ foreach(dir engine machine data)
     PALMORA_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     PALMORA_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
   target_include_directories(${t} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${t} PRIVATE palmora_game gtest gtest_main gmock)
+  target_link_libraries(${t} PRIVATE palmora_data_testing palmora_game gtest gtest_main gmock)
   if(dir STREQUAL "engine")
     # The backend's own logic; tests/engine/web plays the browser's side.
     target_link_libraries(${t} PRIVATE palmora_engine_web)

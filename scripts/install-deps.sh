@@ -27,10 +27,14 @@ PACKAGES=(
 )
 
 # --- web build: resource conversion (lame, pngquant) and the browser test ----------------
-PACKAGES+=(lame pngquant chromium nodejs)
+# The test's three engines: Chromium headless; Firefox and WebKit in a window on a private
+# Xvfb (software GL from mesa) with a PulseAudio null sink, without which neither lets an
+# AudioContext run; WebKit decodes MP3 through GStreamer's mpg123 plugin.
+PACKAGES+=(lame pngquant chromium nodejs
+  firefox-esr webkit2gtk-driver libgl1-mesa-dri pulseaudio gstreamer1.0-plugins-good)
 command -v npm >/dev/null || PACKAGES+=(npm)
-# The browser test's node modules (puppeteer-core drives the system's chromium and
-# downloads no browser), once the packages are in; on every successful exit.
+# The browser test's node modules (puppeteer-core drives the system's Chromium and Firefox
+# and downloads no browser), once the packages are in; on every successful exit.
 web_test_modules() {
   local rc=$?
   [ "$rc" -eq 0 ] || exit "$rc"
@@ -52,11 +56,49 @@ for p in "${PACKAGES[@]}"; do
 done
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+# While another package manager holds apt's lock (a fresh desktop's automatic updates, a
+# second set-up) apt-get waits for it up to APT_LOCK_WAIT seconds, and says so once.
+# apt-get update gives up on the lists' lock at once whatever the timeout, so it is tried
+# again until the same time is up. Its output is shown only when it fails.
+APT_LOCK_WAIT="${APT_LOCK_WAIT:-300}"
+apt_get() {
+  local log rc start=$SECONDS
+  log="$(mktemp)"
+  while :; do
+    set +e
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout="$APT_LOCK_WAIT" "$@" </dev/null 2>&1 |
+      tee "$log" |
+      awk -v said="$log.said" -v wait="$APT_LOCK_WAIT" '
+        /Could not get lock|Waiting for cache lock/ && system("test -e " said) != 0 {
+          sub(/^(E: |Waiting for cache lock: )/, "")
+          sub(/\.\.\.? *$/, "")
+          printf "install-deps: waiting up to %d s for the package lock (%s)\n", wait, $0
+          fflush(); system("touch " said)
+        }'
+    rc=${PIPESTATUS[0]}
+    set -e
+    if [ "$rc" -eq 0 ] || ! grep -q 'Could not get lock' "$log" || [ $((SECONDS - start)) -ge "$APT_LOCK_WAIT" ]; then
+      break
+    fi
+    sleep 3
+  done
+  if [ -e "$log.said" ] && [ "$rc" -eq 0 ]; then echo "install-deps: the package lock is free, going on"; fi
+  if [ "$rc" -ne 0 ]; then
+    if grep -q 'Could not get lock\|Unable to acquire the dpkg' "$log"; then
+      echo "install-deps: the package lock was still held after $APT_LOCK_WAIT s" >&2
+    fi
+    echo "install-deps: apt-get $1 failed (exit $rc):" >&2
+    grep -v '^Waiting for cache lock' "$log" | tail -n 25 >&2
+  fi
+  rm -f "$log" "$log.said"
+  return "$rc"
+}
+
 if [ ${#missing[@]} -gt 0 ]; then
   echo "install-deps: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  apt_get update
+  apt_get install -y --no-install-recommends "${missing[@]}"
 fi
 
 # --- the browser build: pugixml's source for em++ -------------------------------------

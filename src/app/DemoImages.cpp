@@ -1,7 +1,5 @@
 #include "app/DemoImages.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -12,22 +10,27 @@
 
 #include "engine/Log.h"
 
+// The PNG encoder the browser build writes its screenshots with.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
 namespace {
 
 using Painter = std::function<uint32_t(int x, int y)>;  // ARGB
 
 bool writePng(const std::string& path, int w, int h, const Painter& paint) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return false;
-    SDL_LockSurface(s);
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < w; ++x) row[x] = paint(x, y);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t c = paint(x, y);
+            uint8_t* px = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+            px[0] = static_cast<uint8_t>(c >> 16);
+            px[1] = static_cast<uint8_t>(c >> 8);
+            px[2] = static_cast<uint8_t>(c);
+            px[3] = static_cast<uint8_t>(c >> 24);
+        }
     }
-    SDL_UnlockSurface(s);
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok;
+    return stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4) != 0;
 }
 
 constexpr uint32_t argb(int a, int r, int g, int b) {

@@ -17,8 +17,16 @@ bool LoginBonus::isOneDayCourse(int64_t last, int64_t now) {
 bool LoginBonus::grantIfDue() {
     HistoryData* history = HistoryData::getIns();
     if (!isOneDayCourse(static_cast<long>(history->getLoginDay()))) return false;
+    RootData* root = RootData::getIns();
+    const int turbo = root->getAutoTurbo(), day = history->getLoginDay(), days = history->getAllLoginDays();
     datastore::SavePoint set;
-    RootData::getIns()->addAutoTurbo(kAutoTurboGrant);
+    root->addAutoTurbo(kAutoTurboGrant);
     history->saveLoginDay();
-    return true;
+    if (set.commit()) return true;
+    // Not booked (a file held back, the disk full, another copy owning the saves): nothing is
+    // granted, and the bonus stays due for the next title screen.
+    root->setAutoTurbo(turbo);
+    history->setLoginDay(day);
+    history->setAllLoginDays(days);
+    return false;
 }

@@ -14,7 +14,8 @@ public:
     static bool isOneDayCourse(long last);
     static bool isOneDayCourse(int64_t last, int64_t now);
 
-    // When due: RootData::addAutoTurbo(500) and HistoryData::saveLoginDay() (both save).
-    // True when the bonus was granted, so the caller shows the login view.
+    // When due: RootData::addAutoTurbo(500) and HistoryData::saveLoginDay() (both save, as
+    // one save point). True when the bonus was granted, so the caller shows the login view;
+    // when that save point fails the grant is taken back and it stays due.
     static bool grantIfDue();
 };

@@ -7,20 +7,27 @@
 #include "engine/Log.h"
 #include "data/SaveHealth.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/SaveFolderLock.h"
 #include "engine/files/SaveSet.h"
 
 namespace datastore {
 
 namespace {
 
-enum class ReadResult { Missing, Unreadable, Read };
+enum class ReadResult { Missing, Unreadable, Special, TooLarge, Read };
 
 // Reads the file at exactly this path. The name-based readers of FileUtils resolve a relative
 // path against the resource search paths, which would miss a relative writable directory.
 ReadResult readText(const std::string& path, std::string& text) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return ec ? ReadResult::Unreadable : ReadResult::Missing;
-    auto t = engine::FileUtils::getInstance()->readFile(path);
+    // A pipe, socket or device is no save: never waited on, and kept aside like damage.
+    const auto type = std::filesystem::status(path, ec).type();
+    if (!ec && type != std::filesystem::file_type::regular && type != std::filesystem::file_type::directory)
+        return ReadResult::Special;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxSaveBytes) return ReadResult::TooLarge;
+    auto t = engine::FileUtils::getInstance()->readFile(path, kMaxSaveBytes);
     if (!t) return ReadResult::Unreadable;
     text = std::move(*t);
     return ReadResult::Read;
@@ -48,17 +55,36 @@ const char* const kStoreFiles[] = {
     "File_Vol.plist",          "File_Trick_Data.plist", "File_Coin_Data.plist",
 };
 
-void recoverOnce(const std::string& dir) {
-    if (!recoveredDirs().insert(dir).second) return;
-    auto* fu = engine::FileUtils::getInstance();
-    std::vector<std::string> targets;
-    for (const char* f : kStoreFiles) targets.push_back(fu->resolveLinks(dir + f));
-    engine::files::recover(dir, targets);
-}
-
 }  // namespace
 
-void forgetRecoveryForTesting() { recoveredDirs().clear(); }
+bool openSaveFolder(const std::string& dir) {
+    if (recoveredDirs().count(dir)) return true;
+    // Before anything is read: another copy's journal and temporaries are live.
+    long owner = 0;
+    if (engine::files::claimSaveFolder(dir, &owner) == engine::files::FolderClaim::HeldElsewhere) {
+        static std::set<std::string> told;
+        if (told.insert(dir).second) {
+            const std::string who = owner > 0 ? " (process " + std::to_string(owner) + ")" : std::string();
+            engine::log("the game is already open with the saves in '%s'%s: this copy plays without saving",
+                        dir.c_str(), who.c_str());
+        }
+    }
+    if (!engine::files::savesOwned()) return false;
+    recoveredDirs().insert(dir);
+    auto* fu = engine::FileUtils::getInstance();
+    std::vector<std::string> guarded;
+    for (const char* f : kStoreFiles) {
+        guarded.push_back(dir + f);
+        guarded.push_back(fu->resolveLinks(dir + f));
+    }
+    engine::files::recover(dir, guarded);
+    return true;
+}
+
+void forgetRecoveryForTesting() {
+    recoveredDirs().clear();
+    engine::files::releaseSaveFoldersForTesting();
+}
 
 void StoreFile::ensurePath() const {
     if (path_.empty()) path_ = engine::FileUtils::getInstance()->getWritablePath() + fileName_;
@@ -90,10 +116,17 @@ bool StoreFile::probe(const char* probeKey) {
     path_ = dir + fileName_;
     heldBack_ = false;
     if (s_memoryOnly) return false;
-    recoverOnce(dir);
+    const bool owned = openSaveFolder(dir);
     std::string text;
-    switch (readText(path_, text)) {
+    const ReadResult r = readText(path_, text);
+    switch (r) {
     case ReadResult::Missing: return false;
+    case ReadResult::TooLarge:
+    case ReadResult::Special:
+        if (!owned) return false;
+        engine::log("%s: %s", fileName_, r == ReadResult::Special ? "not a plain file" : "far larger than any save");
+        keepAside();
+        return false;
     case ReadResult::Unreadable:
         heldBack_ = true;
         engine::log("%s: the save file cannot be read; it is left as it is and not saved over", fileName_);
@@ -103,6 +136,8 @@ bool StoreFile::probe(const char* probeKey) {
     }
     auto root = engine::parsePlistDictionary(text);
     if (root && root->count(probeKey)) return true;
+    // The owner's file: a copy that does not own the folder leaves it be.
+    if (!owned) return false;
     // The first-run content is about to replace it: keep the player's file for recovery.
     keepAside();
     return false;
@@ -117,7 +152,13 @@ std::optional<engine::ValueMap> StoreFile::read() const {
 bool StoreFile::write(const engine::ValueMap& root) const {
     ensurePath();
     if (s_memoryOnly) return true;
-    if (heldBack_) return false;
+    if (heldBack_) {
+        // The rest of its save point must not land without it: the set would disagree with
+        // itself once the file reads again.
+        std::string why = std::string(fileName_) + " cannot be read and is not saved over";
+        engine::files::failSet(why.c_str());
+        return false;
+    }
     const bool ok = engine::FileUtils::getInstance()->writeValueMapToFile(root, path_);
     if (!engine::files::inSet()) reportSave(ok);
     return ok;
@@ -133,11 +174,15 @@ SavePoint::SavePoint() : active_(!StoreFile::isMemoryOnly()) {
     if (active_) engine::files::beginSet(engine::FileUtils::getInstance()->getWritablePath());
 }
 
-SavePoint::~SavePoint() {
-    if (!active_) return;
+SavePoint::~SavePoint() { commit(); }
+
+bool SavePoint::commit() {
+    if (!active_ || done_) return ok_;
+    done_ = true;
     const bool outermost = engine::files::inSet();
-    const bool ok = engine::files::endSet();
-    if (outermost && !engine::files::inSet()) reportSave(ok);
+    ok_ = engine::files::endSet();
+    if (outermost && !engine::files::inSet()) reportSave(ok_);
+    return ok_;
 }
 
 std::string recordKey(int i) { return "data_" + std::to_string(i); }

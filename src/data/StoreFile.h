@@ -58,12 +58,28 @@ public:
     SavePoint(const SavePoint&) = delete;
     SavePoint& operator=(const SavePoint&) = delete;
 
+    // Ends the save point now (once): whether its files are in place. A nested one answers
+    // whether nothing of it has failed so far; the outermost decides.
+    bool commit();
+
 private:
     bool active_;
+    bool done_ = false;
+    bool ok_ = true;
 };
 
-// Runs the start-up recovery of the writable directory again on the next probe. Tests that
-// play a restart inside one process.
+// Far beyond any real save file (the largest is a few tens of kilobytes). A larger one is
+// refused as damaged.
+inline constexpr size_t kMaxSaveBytes = 1 << 20;
+
+// What the first probe does before reading anything: takes the save folder for this process
+// (engine/files/SaveFolderLock.h) and, when this copy owns it, finishes or clears what an
+// interrupted save left there. False when another copy holds the folder: then nothing is
+// written, moved or removed there this session. Once per folder.
+bool openSaveFolder(const std::string& dir);
+
+// Runs the start-up recovery of the writable directory again on the next probe, and lets
+// go of the folder's lock. Tests that play a restart inside one process.
 void forgetRecoveryForTesting();
 
 // Record form: the root holds "data_0", "data_1", ... each a dictionary.

@@ -12,6 +12,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/SplashScene.h"
 #include "scenes/TitleScene.h"
+#include "ui/FocusRing.h"
 #include "ui/SaveNotice.h"
 #include "views/MissionPop.h"
 #include "views/ReviewView.h"
@@ -47,6 +48,7 @@ bool GameApp::applicationDidFinishLaunching() {
     setMissionPopupFactory({MissionPop::createMission, MissionPop::createLever});
     director->runWithScene(SplashScene::createScene());
     SaveNotice::watch();
+    FocusRing::install();
     return true;
 }
 

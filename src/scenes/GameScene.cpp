@@ -624,49 +624,68 @@ void GameScene::onApplicationWillEnterForeground() {
 
 void GameScene::createKeyboard() {
     auto keys = EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](KeyCode k, Event*) { onKey(k, true); };
-    keys->onKeyReleased = [this](KeyCode k, Event*) { onKey(k, false); };
+    // A key the machine used goes no further; the others move and press the focus of the
+    // screen on top (the results panel, dialogs).
+    keys->onKeyPressed = [this](KeyCode k, Event* e) {
+        if (onKey(k, true)) e->stopPropagation();
+    };
+    keys->onKeyReleased = [this](KeyCode k, Event* e) {
+        if (onKey(k, false)) e->stopPropagation();
+    };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 }
 
-void GameScene::onKey(KeyCode key, bool pressed) {
-    EventDispatcher* d = Director::getInstance()->getEventDispatcher();
+bool GameScene::onKey(KeyCode key, bool pressed) {
     switch (key) {
-        case KeyCode::KEY_SPACE: {
-            // A touch on the lever's base: whatever covers the lever (bonus view, stop
-            // buttons, overlays) takes it exactly as it takes a finger.
-            if (!lever_ || !lever_->getBase() || pressed == spaceHeld_) return;
-            spaceHeld_ = pressed;
-            Sprite* base = lever_->getBase();
-            const Vec2 at = base->getParent()->convertToWorldSpace(base->getPosition());
-            if (pressed) d->touchBegan(kKeyTouchLever, at);
-            else d->touchEnded(kKeyTouchLever, at);
-            return;
-        }
+        case KeyCode::KEY_SPACE:
+        case KeyCode::KEY_PAD_A: return pressLeverKey(key, pressed);
         case KeyCode::KEY_Z:
-        case KeyCode::KEY_LEFT_ARROW: pressStopKey(0, pressed); return;
+        case KeyCode::KEY_LEFT_ARROW: return pressStopKey(0, pressed);
         case KeyCode::KEY_X:
-        case KeyCode::KEY_DOWN_ARROW: pressStopKey(1, pressed); return;
+        case KeyCode::KEY_DOWN_ARROW: return pressStopKey(1, pressed);
         case KeyCode::KEY_C:
-        case KeyCode::KEY_RIGHT_ARROW: pressStopKey(2, pressed); return;
-        default: return;
+        case KeyCode::KEY_RIGHT_ARROW:
+        case KeyCode::KEY_PAD_B: return pressStopKey(2, pressed);
+        default: return false;
     }
 }
 
-void GameScene::pressStopKey(int reel, bool pressed) {
+// A touch on the lever's base, only while the lever is on screen and no overlay is in
+// front of it: the settlement panel's posting button lies over that spot. What covers the
+// lever without being an overlay (bonus view, stop buttons) takes it as it takes a finger.
+bool GameScene::pressLeverKey(KeyCode key, bool pressed) {
+    EventDispatcher* d = Director::getInstance()->getEventDispatcher();
+    Sprite* base = lever_ ? lever_->getBase() : nullptr;
+    if (!pressed) {
+        if (leverKey_ != key) return false;
+        leverKey_ = KeyCode::KEY_NONE;
+        d->touchEnded(kKeyTouchLever, leverKeyAt_);
+        return true;
+    }
+    if (leverKey_ != KeyCode::KEY_NONE) return leverKey_ == key || key == KeyCode::KEY_SPACE;
+    if (!base || !base->getParent() || d->getKeyFocus().isCovered(base)) return key == KeyCode::KEY_SPACE;
+    leverKey_ = key;
+    leverKeyAt_ = base->getParent()->convertToWorldSpace(base->getPosition());
+    d->touchBegan(kKeyTouchLever, leverKeyAt_);
+    return true;
+}
+
+bool GameScene::pressStopKey(int reel, bool pressed) {
     EventDispatcher* d = Director::getInstance()->getEventDispatcher();
     const int id = kKeyTouchStop + reel;
     if (!pressed) {
-        if (!stopKeyHeld_[reel]) return;
+        if (!stopKeyHeld_[reel]) return false;
         stopKeyHeld_[reel] = false;
         d->touchEnded(id, stopKeyAt_[reel]);
-        return;
+        return true;
     }
-    if (stopKeyHeld_[reel]) return;
+    if (stopKeyHeld_[reel]) return true;
     InputPanel* panel = getInputPanel();
     Sprite* button = panel ? panel->getButton(reel) : nullptr;
-    if (!button || !button->getParent()) return;
+    // Under an overlay the arrows are the overlay's, to move its focus.
+    if (!button || !button->getParent() || d->getKeyFocus().isCovered(button)) return false;
     stopKeyHeld_[reel] = true;
     stopKeyAt_[reel] = button->getParent()->convertToWorldSpace(button->getPosition());
     d->touchBegan(id, stopKeyAt_[reel]);
+    return true;
 }

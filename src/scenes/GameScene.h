@@ -197,8 +197,10 @@ private:
     void bonusClosing() override;
 
     void createKeyboard();
-    void onKey(engine::KeyCode key, bool pressed);
-    void pressStopKey(int reel, bool pressed);
+    // True when the key was the machine's (lever, stop buttons).
+    bool onKey(engine::KeyCode key, bool pressed);
+    bool pressLeverKey(engine::KeyCode key, bool pressed);
+    bool pressStopKey(int reel, bool pressed);
     void hideInputPanel(InputPanel* panel);
 
     machine::GameCycle cycle_;
@@ -212,7 +214,8 @@ private:
     engine::NodeHandle input_;  // the stop buttons now taking presses
     bool stopped_[3] = {false, false, false};
     std::string screenshotPath_;
-    bool spaceHeld_ = false;
+    engine::KeyCode leverKey_ = engine::KeyCode::KEY_NONE;  // the key holding the lever
+    engine::Vec2 leverKeyAt_;
     bool stopKeyHeld_[3] = {false, false, false};
     engine::Vec2 stopKeyAt_[3];
 };

@@ -150,6 +150,7 @@ void TitleScene::CreateBtn() {
     auto menu = Menu::create();
     menu->setPosition(0, 0);
     startButton_ = menu->addItem(std::move(start));
+    markMainButton(startButton_);
     missionButton_ = menu->addItem(std::move(mission));
     historyButton_ = menu->addItem(std::move(history));
     mainMenu_ = addChild(std::move(menu), kZMenu, "TITLE_MENU");

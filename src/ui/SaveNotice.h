@@ -1,8 +1,10 @@
 #pragma once
 // A short notice over whatever screen is up, in the saving overlay's look, when saving goes
-// wrong: the first time a save fails this session, when saving works again after that, and
-// when a save file is there but cannot be read. It takes no touches: play goes on (the next
-// save point tries again). watch() hooks the check into the frame loop once, at start-up.
+// wrong: the first time a save fails this session, when saving works again after that, when
+// a save file is there but cannot be read (nothing is saved until it can be), and when
+// another copy of the game owns the saves (this one plays without saving). It takes no
+// touches: play goes on. A screen change shows it again, whole, on the new screen.
+// watch() hooks the check into the frame loop once, at start-up.
 #include <memory>
 
 #include "engine/node/Layer.h"
@@ -13,7 +15,7 @@ class Label;
 
 class SaveNotice : public engine::Layer {
 public:
-    enum class Kind { SaveFailed, SavingWorksAgain, Unreadable };
+    enum class Kind { SaveFailed, SavingWorksAgain, Unreadable, NotOwned };
 
     static constexpr const char* kName = "SaveNotice";
     static constexpr float kFadeSeconds = 0.3f;
@@ -22,8 +24,7 @@ public:
     static constexpr float kBoxHeight = 132;
     static constexpr uint8_t kBoxOpacity = 200;
 
-    // holdSeconds: how long it stays before fading out (a notice carried over to a new
-    // screen keeps only what was left of its time).
+    // holdSeconds: how long it stays before fading out.
     static std::unique_ptr<SaveNotice> create(Kind kind, float holdSeconds = kShowSeconds);
     static const char* textFor(Kind kind);
 

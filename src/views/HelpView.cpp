@@ -227,6 +227,17 @@ void Help::startAnm() {
     listener_->onTouchCancelled = [this](Touch*, Event*) { moved_ = false; };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, pageView_);
     markBackButton(pageView_);
+    markFocusScope(this);
+
+    // The arrows leaf as a swipe does; up and down are left to the focus (the credits' links).
+    auto keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](KeyCode k, Event* e) {
+        if (closing_ || (k != KeyCode::KEY_LEFT_ARROW && k != KeyCode::KEY_RIGHT_ARROW)) return;
+        const long page = pageView_->getCurrentPageIndex() + (k == KeyCode::KEY_RIGHT_ARROW ? 1 : -1);
+        if (page >= 0 && page < kPageCount) pageView_->scrollToPage(page);
+        e->stopPropagation();
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 }
 
 bool Help::onTouchBegan(Touch* touch, Event*) {

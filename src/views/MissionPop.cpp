@@ -1,6 +1,8 @@
 #include "views/MissionPop.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "audio/AudioManager.h"
 #include "engine/action/ActionEase.h"
@@ -132,6 +134,7 @@ void MissionPop::createPop() {
     auto text = Label::createWithTTF(Text, kFont, 48, Size::ZERO, TextHAlignment::CENTER);
     text->setScale(0.5f);
     text->setPosition(cx + kTextShiftX, cy);
+    fitText(text.get());
     if (lever) {
         text->setTextColor(Color4B{255, 255, 255, 255});
     } else {
@@ -152,6 +155,58 @@ void MissionPop::createPop() {
         FadeOut::create(kCharaFadeOut)));
     chara_->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(kSquash, 0.49f, 0.51f),
                                                              ScaleTo::create(kSquash, 0.51f, 0.49f))));
+}
+
+std::string MissionPop::splitInTwo(const std::string& text) {
+    // By how wide each character is drawn: ASCII and half-width kana about half of a
+    // full-width one. One measure of the whole is all the renderer is asked for.
+    std::vector<std::pair<size_t, float>> chars;  // start, weight
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        const bool halfKana = n == 3 && c == 0xEF && i + 1 < text.size() &&
+                              (static_cast<unsigned char>(text[i + 1]) == 0xBD ||
+                               static_cast<unsigned char>(text[i + 1]) == 0xBE);
+        chars.push_back({i, c < 0x80 || halfKana ? 0.55f : 1.0f});
+        i += n;
+    }
+    if (chars.size() < 2) return text;
+    auto charAt = [&](size_t k) {
+        const size_t end = k + 1 < chars.size() ? chars[k + 1].first : text.size();
+        return text.substr(chars[k].first, end - chars[k].first);
+    };
+    // Japanese line breaking: no line starts with a prolonged sound mark, a small kana or a
+    // closing mark, and none ends with an opening bracket.
+    static const std::string kNoStart = "ーァィゥェォャュョッぁぃぅぇぉゃゅょっ」』）、。！？!?)";
+    static const std::string kNoEnd = "「『（(";
+    auto breakable = [&](size_t k) {
+        return kNoStart.find(charAt(k)) == std::string::npos && kNoEnd.find(charAt(k - 1)) == std::string::npos;
+    };
+    float total = 0;
+    for (const auto& ch : chars) total += ch.second;
+    size_t best = 0;
+    float left = 0, bestLonger = total;
+    for (size_t k = 1; k < chars.size(); ++k) {
+        left += chars[k - 1].second;
+        const float longer = std::max(left, total - left);
+        if (breakable(k) && longer < bestLonger) {
+            bestLonger = longer;
+            best = k;
+        }
+    }
+    if (best == 0) best = chars.size() / 2;
+    const size_t at = chars[best].first;
+    return text.substr(0, at) + "\n" + text.substr(at);
+}
+
+void MissionPop::fitText(Label* text) {
+    const float scale = text->getScale();
+    auto onScreen = [text, scale] { return text->getContentSize().width * scale; };
+    if (onScreen() <= kTextMaxWidth || Text.find('\n') != std::string::npos) return;
+    text->setString(splitInTwo(Text));
+    text->setLineHeight(kTextLineHeight);
+    const float w = onScreen();
+    if (w > kTextMaxWidth) text->setScale(scale * kTextMaxWidth / w);
 }
 
 void MissionPop::closeSelf() {

@@ -33,6 +33,11 @@ public:
     static constexpr float kNumberShiftX = -120;
     static constexpr float kNumberShiftY = 32;
     static constexpr float kTextShiftX = -40;
+    // The widest a line of the text may be on screen: the text drifts right while the
+    // character still cheers beside it, and stays clear of it until it has half faded.
+    // Longer texts break into two lines, and shrink when two are not enough.
+    static constexpr float kTextMaxWidth = 300;
+    static constexpr float kTextLineHeight = 52;  // at the label's size 48, drawn at 0.5
     static constexpr uint8_t kMissionTextOpacity = 178;
     static constexpr float kLifetime = 4.0f;  // the text's 2.5 s drift + 1.5 s wait
 
@@ -65,12 +70,16 @@ public:
     void closeSelf();
 
     bool isLever() const { return Num == 0; }
+    // `text` broken into two lines of about the same width.
+    static std::string splitInTwo(const std::string& text);
     engine::LayerColor* getBar() const { return bar_; }
     engine::Label* getNumberLabel() const { return number_; }
     engine::Label* getTextLabel() const { return text_; }
     engine::Sprite* getChara() const { return chara_; }
 
 private:
+    void fitText(engine::Label* text);
+
     int Num = 0;
     int LeverNum = 0;
     std::string Text;

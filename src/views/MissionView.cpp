@@ -6,6 +6,8 @@
 #include "audio/AudioManager.h"
 #include "data/MissionChecker.h"
 #include "data/MissionData.h"
+#include "engine/base/Director.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/node/Label.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Sprite.h"
@@ -119,6 +121,18 @@ void Mission::buildContents(Node* panel) {
     list->setInnerContainerSize({kContentWidth, kContentHeight});
     list->setPosition(kListX, kListY);
     list_ = panel->addChild(std::move(list));
+
+    // ↑ and ↓ (a pad's d-pad) scroll the list by most of its window, as a swipe would.
+    auto keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](KeyCode k, Event* e) {
+        if (isClosing() || (k != KeyCode::KEY_UP_ARROW && k != KeyCode::KEY_DOWN_ARROW)) return;
+        const float top = kListHeight - kContentHeight, step = kListHeight * 0.75f;
+        Vec2 at = list_->getInnerContainerPosition();
+        at.y = std::clamp(at.y + (k == KeyCode::KEY_DOWN_ARROW ? step : -step), top, 0.0f);
+        list_->setInnerContainerPosition(at);
+        e->stopPropagation();
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, list_);
 
     auto content = LayerColor::create(Color4B{0, 0, 0, 255}, kContentWidth, kContentHeight);
     content->setOpacity(kContentOpacity);

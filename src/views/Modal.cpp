@@ -32,6 +32,7 @@ std::shared_ptr<EventListenerTouchOneByOne> blockTouches(Node* owner) {
     blocker->setSwallowTouches(true);
     blocker->onTouchBegan = [](Touch*, Event*) { return true; };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(blocker, owner);
+    markFocusScope(owner);
     return blocker;
 }
 

@@ -22,7 +22,7 @@ std::unique_ptr<engine::LayerColor> createDim(const engine::Size& visible);
 std::unique_ptr<engine::Node> createPanel(const engine::Size& size, const engine::Vec2& anchor);
 
 // Takes every touch at the priority of `owner`, so nothing below it is pressed while it is
-// in the scene; the listener goes with `owner`.
+// in the scene; the listener goes with `owner`. The keys' focus stays inside it meanwhile.
 std::shared_ptr<engine::EventListenerTouchOneByOne> blockTouches(engine::Node* owner);
 
 }  // namespace modal

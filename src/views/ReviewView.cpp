@@ -143,7 +143,9 @@ void Review::setMode(int mode) {
     decline->setCascadeOpacityEnabled(true);
     reviewButton_ = menu->addItem(std::move(review));
     declineButton_ = menu->addItem(std::move(decline));
-    markMainButton(reviewButton_);
+    // Enter never leaves the game: the prompt comes by itself after a settlement, when the
+    // player may still be pressing Enter through the closing alert.
+    markMainButton(declineButton_);
     markBackButton(declineButton_);
     menu_ = dialog_->addChild(std::move(menu), 11);
 

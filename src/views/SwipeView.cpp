@@ -194,6 +194,10 @@ void SwipeView::createHandle() {
     handle->setPosition(288, 166);
     handle_ = panel_->addChild(std::move(handle), kZHandle);
     markBackButton(handle_);
+    // The ring goes round the grip, the tab at the top of the handle's picture.
+    markFocusButton(handle_, Rect{366, 108, 420, 92});
+    // After a settlement the handle is the way on: Enter opens the leave dialog.
+    if (settlement_) markMainButton(handle_);
 
     handleListener_ = EventListenerGesture::createForScreen();
     handleListener_->setTargetSprite(handle_);
@@ -236,6 +240,7 @@ void SwipeView::createButtons() {
         exitButton_ = button("Swipe_Btn_Exit.png", {1, 0}, {kPanelWidth, 256}, [this](Node*) {
             if (delegate_) delegate_->showAlertExit();
         });
+        markMainButton(exitButton_);
     } else if (NativeBridge::appInstalledOrNot()) {
         // Without the posting app there is nothing to post with: no button.
         tweetButton_ = button("Swipe_Btn_Tweet.png", {0.5f, 0}, {288, 256}, [this](Node*) {
@@ -407,6 +412,7 @@ void SwipeView::createSeal(int setting) {
     seal->setScale(0.5f);
     seal->setPosition(472, 88);
     seal_ = resultPage_->addChild(std::move(seal), z + 1);
+    markFocusButton(seal_);
 
     sealListener_ = EventListenerGesture::createForScreen();
     sealListener_->setTargetSprite(seal_);

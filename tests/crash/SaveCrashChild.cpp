@@ -22,6 +22,7 @@
 #include "data/MissionData.h"
 #include "data/PlayingData.h"
 #include "data/RootData.h"
+#include "data/StoreFile.h"
 #include "engine/files/SaveSet.h"
 #include "engine/files/FileUtils.h"
 #include "machine/GameCycle.h"
@@ -53,9 +54,11 @@ int check(const std::string& dir) {
     const char* const five[] = {"File_Coin_Data.plist", "File_History_Data.plist", "File_Mission_Data.plist",
                                 "File_Playing_Data.plist", "File_Root_Data.plist"};
     // What start-up does first; then every file must be there, whole.
-    engine::files::recover(dir);
+    if (!datastore::openSaveFolder(engine::FileUtils::getInstance()->getWritablePath()))
+        return std::printf("BAD the save folder is held by another process\n"), 1;
     for (const char* f : five) {
-        const std::string p = dir + "/" + f;
+        // Absolute: the name-based reader would look a relative path up among the resources.
+        const std::string p = fs::absolute(dir).string() + "/" + f;
         if (!fs::is_regular_file(p)) return std::printf("BAD %s is missing\n", f), 1;
         bool ok = false;
         engine::FileUtils::getInstance()->getValueMapFromFile(p, &ok);

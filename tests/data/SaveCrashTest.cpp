@@ -3,7 +3,13 @@
 // as a set: each save point is there whole or not at all.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,12 +33,33 @@ const char* const kFive[] = {"File_Coin_Data.plist", "File_History_Data.plist", 
                              "File_Playing_Data.plist", "File_Root_Data.plist"};
 constexpr const char* kSeed = "20240611";
 
-int runChild(const std::string& dir, const std::string& step, long failAt) {
+// cwd: the working directory to start it in (dir may then be relative to it).
+int runChild(const std::string& dir, const std::string& step, long failAt, const std::string& cwd = {}) {
     std::string cmd;
-    if (failAt > 0) cmd = "PALMORA_FAIL_AT=" + std::to_string(failAt) + " ";
+    if (!cwd.empty()) cmd = "cd '" + cwd + "' && ";
+    if (failAt > 0) cmd += "PALMORA_FAIL_AT=" + std::to_string(failAt) + " ";
     cmd += std::string("'") + PALMORA_SAVE_CRASH_CHILD + "' '" + dir + "' " + step + " " + kSeed + " 2>/dev/null";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Starts the child playing visits for ever on dir, its log in errFile; returns its pid.
+pid_t startDay(const std::string& dir, const std::string& seed, const std::string& errFile) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) ::dup2(fd, 2);
+        ::execl(PALMORA_SAVE_CRASH_CHILD, PALMORA_SAVE_CRASH_CHILD, dir.c_str(), "day", seed.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return pid;
+}
+
+void killNow(pid_t pid) {
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
 }
 
 Files snapshot(const std::string& dir) {
@@ -121,6 +148,46 @@ TEST_F(SaveCrashTest, EveryInjectedPointLeavesTheFilesConsistentAsASet) {
         before = after;
     }
     EXPECT_GT(points, 30);
+}
+
+TEST_F(SaveCrashTest, TwoCopiesPlayingAtOnceNeverMixTheirSets) {
+    const std::string data = dir_.path() + "shared/", err = dir_.path() + "second.log";
+    restore(data, {});
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const pid_t first = startDay(data, std::to_string(100 + round), dir_.path() + "first.log");
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        const pid_t second = startDay(data, std::to_string(200 + round), err);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400 + 150 * round));
+        killNow(first);
+        killNow(second);
+        EXPECT_EQ(runChild(data, "check", 0), 0);
+        EXPECT_NE(testsupport::readText(err).find("already open"), std::string::npos) << testsupport::readText(err);
+    }
+}
+
+TEST_F(SaveCrashTest, SetKilledPastItsCommitPointIsFinishedFromAnotherWorkingDirectory) {
+    // The game started from folder a with a relative data folder, killed once its journal
+    // was written; the next start comes from folder b.
+    const std::string a = dir_.path() + "a/", b = dir_.path() + "b/", data = a + "data/";
+    fs::create_directories(b);
+    restore(data, {});
+    ASSERT_EQ(runChild("data", "first", 0, a), 0);
+    const Files after = snapshot(data);
+    int finished = 0;
+    for (long n = 1;; ++n) {
+        restore(data, {});
+        const int code = runChild("data", "first", n, a);
+        if (code == 0) break;
+        ASSERT_EQ(code, engine::files::kFailExitCode) << "point " << n;
+        if (!fs::exists(data + engine::files::kJournalName)) continue;
+        SCOPED_TRACE("killed at point " + std::to_string(n));
+        ++finished;
+        EXPECT_EQ(runChild("../a/data", "check", 0, b), 0);
+        EXPECT_EQ(snapshot(data), after);
+        EXPECT_TRUE(leftovers(data).empty());
+    }
+    EXPECT_GT(finished, 0);
 }
 
 }  // namespace

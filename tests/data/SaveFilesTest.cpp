@@ -56,7 +56,12 @@ TEST_F(SaveFilesTest, FileThatCannotBeReadIsLeftAsItIsAndNotSavedOver) {
     EXPECT_TRUE(fs::is_directory(history + "/kept"));
     EXPECT_FALSE(fs::exists(history + ".corrupt"));
     EXPECT_EQ(datastore::saveHealth().unreadable, std::vector<std::string>{"File_History_Data.plist"});
-    EXPECT_FALSE(datastore::saveHealth().failing);  // the other stores did save
+    // The save point held the history: none of it landed, or the set would disagree with
+    // itself once the history reads again.
+    EXPECT_TRUE(datastore::saveHealth().failing);
+    EXPECT_FALSE(fileExists(file("File_Playing_Data.plist")));
+    { datastore::SavePoint set; PlayingData::getIns()->Save(); }  // one without it lands
+    EXPECT_FALSE(datastore::saveHealth().failing);
     EXPECT_TRUE(fileExists(file("File_Playing_Data.plist")));
 
     if (::geteuid() != 0) {

@@ -1,5 +1,8 @@
 #include "engine/files/FileUtils.h"
 
+#include "engine/Log.h"
+#include "engine/files/StartChecks.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +22,9 @@
 #include "data/RootData.h"
 #include "data/TrickData.h"
 #include "support/FreshStores.h"
+#if !defined(__EMSCRIPTEN__)
+#include "support/ProgramRun.h"
+#endif
 
 namespace {
 
@@ -107,6 +113,68 @@ TEST(FileUtilsAtomicSave, ReadOnlyDirectoryKeepsTheOldFile) {
     EXPECT_EQ(testsupport::readText(path), "old content");
     EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"save.plist"});
 }
+
+TEST(StartChecks, MissingResourcesAreNamedAndAWorkingFolderPasses) {
+    TempDir dir;
+    testsupport::writeText(dir.file("a-file"), "x");
+    fs::create_directories(dir.file("empty"));
+    fs::create_directories(dir.file("ready/img"));
+    const std::pair<std::string, bool> cases[] = {
+        {dir.file("nowhere"), true}, {dir.file("a-file"), true}, {dir.file("empty"), true},
+        {"", true}, {dir.file("ready"), false}};
+    for (const auto& [root, bad] : cases) {
+        SCOPED_TRACE(root);
+        const std::string problem = engine::files::resourcesProblem(root);
+        EXPECT_EQ(!problem.empty(), bad) << problem;
+        if (bad) {
+            EXPECT_NE(problem.find("PALMORA_RESOURCES"), std::string::npos) << problem;
+        }
+    }
+    if (const char* res = std::getenv("PALMORA_RESOURCES"); res && *res) {
+        EXPECT_EQ(engine::files::resourcesProblem(res), "");
+    }
+}
+
+TEST(StartChecks, SaveFolderThatCannotBeMadeIsSaidOnceNotForEveryFile) {
+    TempDir dir;
+    testsupport::writeText(dir.file("blocker"), "x");
+    EXPECT_EQ(engine::files::saveFolderProblem(dir.file("new/deeper")), "");
+    EXPECT_TRUE(fs::is_directory(dir.file("new/deeper")));
+
+    const std::string data = dir.file("blocker/data");  // below a plain file: never a folder
+    const std::string problem = engine::files::saveFolderProblem(data);
+    EXPECT_NE(problem.find("cannot be created"), std::string::npos) << problem;
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const std::string& line, bool) { lines.push_back(line); });
+    for (const char* f : {"File_Vol.plist", "File_Root_Data.plist", "File_History_Data.plist"})
+        EXPECT_FALSE(fu()->writeStringToFile("x", data + "/" + f));
+    engine::setLogSink({});
+    EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
+#if !defined(__EMSCRIPTEN__)  // runs the desktop program
+TEST(StartChecks, GameWithoutItsResourcesSaysSoAndFailsAndOneWithoutASaveFolderPlaysOn) {
+    TempDir dir;
+    const char* res = std::getenv("PALMORA_RESOURCES");
+    const std::string saved = res ? res : "";
+    ::setenv("PALMORA_RESOURCES", dir.file("no-resources").c_str(), 1);
+    const auto missing = testsupport::runPalmora(dir.path(), dir.file("data"), "tests/scenes/title.script",
+                                                 {"--seconds", "1"});
+    if (res) ::setenv("PALMORA_RESOURCES", saved.c_str(), 1);
+    else ::unsetenv("PALMORA_RESOURCES");
+    EXPECT_EQ(missing.exit, 1) << missing.log;
+    EXPECT_NE(missing.log.find("resources are missing"), std::string::npos) << missing.log;
+
+    testsupport::writeText(dir.file("blocker"), "x");
+    const auto unsaved = testsupport::runPalmora(dir.path(), dir.file("blocker/data"), "tests/scenes/title.script",
+                                                 {"--seconds", "2"});
+    EXPECT_EQ(unsaved.exit, 0) << unsaved.log;
+    size_t said = 0;
+    for (size_t at = 0; (at = unsaved.log.find("blocker/data", at)) != std::string::npos; ++at) ++said;
+    EXPECT_EQ(said, 1u) << unsaved.log;  // once, at start, not once for every file
+    EXPECT_NE(unsaved.log.find("nothing is saved"), std::string::npos) << unsaved.log;
+}
+#endif
 
 // Sets (or unsets, for nullopt) environment variables for the life of the object.
 class EnvGuard {

@@ -7,9 +7,16 @@
 #include <limits>
 #include <vector>
 
+#include "engine/Log.h"
+#include "engine/audio/SilentAudioPlayer.h"
 #include "engine/audio/SoundHeader.h"
 #include "engine/files/Value.h"
+#include "engine/headless/NullGraphicsBackend.h"
 #include "engine/render/ImageHeader.h"
+#if !defined(__EMSCRIPTEN__)
+#include "engine/sdl/DecodedImages.h"
+#endif
+#include "support/FreshStores.h"
 
 namespace {
 
@@ -84,6 +91,61 @@ TEST(ImageHeader, PngSizesOutsideTheFormatAreRefused) {
     put(16, 0);
     EXPECT_FALSE(engine::pngSize(b, sizeof b, w, h));
     EXPECT_FALSE(engine::pngSize(b, 20, w, h));
+}
+
+TEST(ImageHeader, BothBackendsRefuseImagesLargerThanAnyOfTheGameBeforeDecoding) {
+    // A real, tiny PNG of 4097 x 1 grey pixels: one pixel wider than the limit.
+    const unsigned char wide[] = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00,
+        0x00, 0x10, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x00, 0x00, 0x00, 0x00, 0x94, 0x88, 0x5f, 0x9e, 0x00,
+        0x00, 0x00, 0x1b, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0xed, 0xc1, 0x01, 0x09, 0x00, 0x00, 0x00, 0x02,
+        0xa0, 0xa6, 0x37, 0xbd, 0x1f, 0xa1, 0xa6, 0x00, 0x00, 0x00, 0xc0, 0xbf, 0x01, 0xd1, 0x63, 0x00, 0xf9,
+        0x44, 0x50, 0xad, 0x8d, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    static_assert(engine::kMaxImageSide == 4096);
+    testsupport::TempDir dir;
+    std::string wideBytes(reinterpret_cast<const char*>(wide), sizeof wide);
+    testsupport::writeText(dir.file("wide.png"), wideBytes);
+    // The header of a 60000 x 60000 picture with a few bytes after it.
+    std::string huge = wideBytes.substr(0, 33);
+    huge[16] = 0, huge[17] = 0, huge[18] = char(0xEA), huge[19] = 0x60;
+    huge[20] = 0, huge[21] = 0, huge[22] = char(0xEA), huge[23] = 0x60;
+    testsupport::writeText(dir.file("huge.png"), huge + std::string(64, '\0'));
+
+    engine::NullGraphicsBackend null;
+#if !defined(__EMSCRIPTEN__)
+    engine::sdl::DecodedImages decoded;
+#endif
+    for (const char* name : {"wide.png", "huge.png"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(engine::imageFitsLimit(dir.file(name)));
+        EXPECT_EQ(null.loadTexture(dir.file(name)), nullptr);
+#if !defined(__EMSCRIPTEN__)
+        EXPECT_EQ(decoded.get(dir.file(name)), nullptr);
+#endif
+    }
+    // The largest sheet of the game still loads on both.
+    const char* res = std::getenv("PALMORA_RESOURCES");
+    if (!res || !*res) GTEST_SKIP() << "no game resources";
+    const std::string sheet = std::string(res) + "/img/common/00_Common.png";
+    EXPECT_NE(null.loadTexture(sheet), nullptr);
+#if !defined(__EMSCRIPTEN__)
+    EXPECT_NE(decoded.get(sheet), nullptr);
+#endif
+}
+
+TEST(SoundHeader, HeadlessPlayerNamesADamagedSoundAsAMissingAsset) {
+    testsupport::TempDir dir;
+    testsupport::writeText(dir.file("broken.wav"), "RIFF....not a wave at all");
+    std::vector<std::string> missing;
+    engine::setLogSink([&](const std::string& line, bool isMissing) {
+        if (isMissing) missing.push_back(line);
+    });
+    engine::SilentAudioPlayer player;
+    player.play2d(dir.file("broken.wav"), false, 1.0f);
+    player.play2d(dir.file("broken.wav"), false, 1.0f);
+    engine::setLogSink({});
+    ASSERT_EQ(missing.size(), 1u);  // named once, and counted for --strict-assets
+    EXPECT_NE(missing[0].find("broken.wav"), std::string::npos) << missing[0];
 }
 
 }  // namespace

@@ -1,8 +1,16 @@
 // The game tells the player when saving goes wrong: the first failed save of the session,
 // saving working again, and a save file that cannot be read (which is then left alone).
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "engine/node/Label.h"
+#include "engine/files/SaveFolderLock.h"
+#include "engine/files/SaveSet.h"
+#include "ui/SaveNotice.h"
+#include "views/LoginView.h"
 #include "title_fixture.h"
 
 namespace {
@@ -39,7 +47,10 @@ TEST_F(SaveNoticeTest, FirstFailedSaveOfTheSessionAndSavingAgainAreShownOnce) {
     driver->advance(SplashScene::kShowTime + 0.8f);  // the title replaced the splash
     ASSERT_NE(title(), nullptr);
     EXPECT_TRUE(says("データを保存できませんでした")) << "carried over to the title";
-    driver->advance(4.0f);
+    // Cut short by the change of screen, it stays its whole time on the new one.
+    driver->advance(SaveNotice::kShowSeconds - 1.0f);
+    EXPECT_TRUE(says("データを保存できませんでした")) << "still up on the title";
+    driver->advance(1.5f);
     EXPECT_EQ(driver->find("SaveNotice"), nullptr);  // gone, and the game plays on
     driver->enterBackground();                        // fails again: not shown again
     driver->enterForeground();
@@ -69,9 +80,58 @@ TEST_F(SaveNoticeTest, UnreadableSaveIsToldAndLeftAsItIs) {
     driver->enterForeground();
     EXPECT_TRUE(fs::is_directory(history + "/inside"));
     EXPECT_FALSE(fs::exists(history + ".corrupt"));
-    driver->advance(5.0f);
-    EXPECT_FALSE(says("データを保存できませんでした"));  // the other stores saved fine
-    EXPECT_TRUE(testsupport::fileExists(file("File_Playing_Data.plist")));
+    // The save points that hold the history put nothing in place; the player was told
+    // once, and no failure notice follows each of them.
+    EXPECT_TRUE(says("読めるようになるまで、遊んだ内容は保存されません")) << noticeText();
+    driver->advance(SplashScene::kShowTime + SaveNotice::kShowSeconds + 1.0f);
+    driver->enterBackground();
+    driver->enterForeground();
+    driver->advance(0.1f);
+    EXPECT_EQ(driver->find("SaveNotice"), nullptr) << noticeText();
+    EXPECT_FALSE(testsupport::fileExists(file("File_Playing_Data.plist")));
+}
+
+TEST_F(SaveNoticeTest, SecondCopyIsToldItPlaysWithoutSaving) {
+    // Another copy of the game holds the folder (a lock taken through another open file).
+    const int other = ::open(file(engine::files::kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    loginDue = true;
+    launch();
+    driver->advance(0.1f);
+    EXPECT_TRUE(says("別のウィンドウで開かれています")) << noticeText();
+    EXPECT_TRUE(says("データは保存されません")) << noticeText();
+    bool logged = false;
+    for (const auto& l : logLines) logged |= l.find("already open") != std::string::npos;
+    EXPECT_TRUE(logged);
+
+    driver->advance(SplashScene::kShowTime + 0.1f);
+    ASSERT_NE(title(), nullptr);
+    EXPECT_TRUE(says("別のウィンドウで開かれています")) << "carried over to the title";
+    bool login = false;
+    for (const auto& c : title()->getChildren()) login |= dynamic_cast<LoginView*>(c) != nullptr;
+    EXPECT_FALSE(login) << "a login bonus this copy cannot book";
+    driver->advance(SaveNotice::kShowSeconds + 1.0f);
+    driver->enterBackground();  // its saves fail: that was said, it is not said again
+    driver->enterForeground();
+    driver->advance(0.1f);
+    EXPECT_EQ(driver->find("SaveNotice"), nullptr) << noticeText();
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_.path())) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{engine::files::kLockName});
+    ::close(other);
+}
+
+TEST_F(SaveNoticeTest, SavesTakenOverByAnotherCopyAndTakenBackAreEachTold) {
+    launchToTitle();
+    driver->advance(SaveNotice::kShowSeconds + 1.0f);
+    ASSERT_EQ(driver->find("SaveNotice"), nullptr);
+    engine::files::setSavesOwned(false, "別のタブがデータを使っています");
+    driver->advance(0.1f);
+    EXPECT_TRUE(says("別のタブがデータを使っています")) << noticeText();
+    driver->advance(SaveNotice::kShowSeconds + 1.0f);
+    engine::files::setSavesOwned(true);
+    driver->advance(0.1f);
+    EXPECT_TRUE(says("データを保存できるようになりました")) << noticeText();
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ struct Clear {
 
 const Clear kClear[] = {
     {"Keihin.png", 0, 116, 160, 160, "the title's prize count below the medal; the results page's prize line"},
+    {"Keihin.png", 0, 0, 160, 22, "the results page's 収支 line above its row of medals"},
+    {"Chara_Banzai.png", 0, 0, 14, 300, "the mission popup's text drifting up to the character's left"},
     {"Config_Btn_S_Base.png", 0, 0, 12, 168, "a speed button's left margin (the row is as wide as the panel)"},
     {"Config_Btn_S_Base.png", 156, 0, 168, 168, "a speed button's right margin"},
     {"Config__Btn_SS_Base.png", 0, 0, 3, 120, "a toggle's left margin (the god-eye toggle is 12 from the edge)"},
@@ -42,8 +44,8 @@ TEST(AssetgenClearance, PicturesLeaveClearTheMarginsTextsAndNeighboursNeed) {
     }
 }
 
-// The medal's own content sits at the top of its frame, so the count can stand under it.
-TEST(AssetgenClearance, ThePrizeMedalIsDrawnInTheTopOfItsFrame) {
+// The medal fills the middle of its frame between those margins.
+TEST(AssetgenClearance, ThePrizeMedalFillsTheMiddleOfItsFrame) {
     auto path = locate("Keihin.png");
     ASSERT_TRUE(path);
     SDL_Surface* raw = IMG_Load(path->c_str());
@@ -52,7 +54,8 @@ TEST(AssetgenClearance, ThePrizeMedalIsDrawnInTheTopOfItsFrame) {
     SDL_FreeSurface(raw);
     ASSERT_NE(s, nullptr);
     const auto alphaAt = [s](int x, int y) { return static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] >> 24; };
-    EXPECT_EQ(alphaAt(80, 58), 255u);  // the medal's centre
+    EXPECT_EQ(alphaAt(80, 66), 255u);  // the medal's centre
+    EXPECT_EQ(alphaAt(80, 30), 255u);
     EXPECT_EQ(alphaAt(80, 100), 255u);
     SDL_FreeSurface(s);
 }

@@ -114,6 +114,23 @@ TEST_F(HelpViewTest, SwipeTurnsThePageAndLogsIt) {
     EXPECT_TRUE(has(logLines, "0"));
 }
 
+TEST_F(HelpViewTest, TheArrowsLeafAsASwipeDoesAndStopAtEitherEnd) {
+    Help* h = open();
+    auto key = [this](engine::KeyCode k) {
+        driver->keyDown(k);
+        driver->keyUp(k);
+        driver->advance(0.4f);
+    };
+    key(engine::KeyCode::KEY_LEFT_ARROW);
+    EXPECT_EQ(h->getPageView()->getCurrentPageIndex(), 0);
+    for (int i = 0; i < Help::kPageCount + 2; ++i) key(engine::KeyCode::KEY_RIGHT_ARROW);
+    EXPECT_EQ(h->getPageView()->getCurrentPageIndex(), Help::kPageCount - 1);
+    key(engine::KeyCode::KEY_LEFT_ARROW);
+    EXPECT_EQ(h->getPageView()->getCurrentPageIndex(), Help::kPageCount - 2);
+    EXPECT_FALSE(h->isClosing());
+    EXPECT_TRUE(has(logLines, "4"));
+}
+
 TEST_F(HelpViewTest, CreditsPageTapClosesUnlessOnALinkButton) {
     Help* h = open();
     h->getPageView()->setCurrentPageIndex(5);

@@ -58,6 +58,13 @@ TEST_F(OverlayRenderTest, MissionListWithPopupsOverIt) {
     EXPECT_GT(bar.b, 200);
     driver.advance(4.0f);
 
+    // The catalogue's longest title, as the character is about to fade: two lines in the band.
+    const ValueMap longest{{"TITLE", Value("右リール第一停止で「1確」ボイスを聞く")}, {"STAR", Value(3)}};
+    scene_->addChild(MissionPop::createMission(42, longest, nullptr), MissionPopPresenter::kZPop);
+    driver.advance(1.7f);
+    capture("mission_pop_long.png");
+    driver.advance(2.5f);
+
     scene_->addChild(MissionPop::createLever(3, nullptr), MissionPopPresenter::kZPop);
     driver.advance(0.6f);
     capture("mission_lever_pop.png");

@@ -127,6 +127,58 @@ TEST_F(MissionScreensTest, PopupRunsFourSecondsThenReportsOnceAndGoes) {
     EXPECT_EQ(d.closed, 1);
 }
 
+// Long titles (the catalogue's longest run to 19 characters) stay inside the band and clear
+// of the cheering character for as long as it shows, however far the text has drifted.
+TEST_F(MissionScreensTest, ALongTitleFitsTheBandAndKeepsClearOfTheCharacter) {
+    const struct {
+        const char* title;
+        bool twoLines;
+    } cases[] = {
+        {"総ゲーム数1000G達成", false},
+        {"ログインボーナス10日達成", false},
+        {"32G以内の当選で15連チャン達成", true},
+        {"右リール第一停止で「1確」ボイスを聞く", true},
+        {"ボーナス中に中段チェリーを引くボーナス中に中段チェリーを引く", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        ValueMap entry{{"TITLE", Value(c.title)}, {"STAR", Value(1)}};
+        MissionPop* pop = scene_->addChild(MissionPop::createMission(7, entry, nullptr), MissionPopPresenter::kZPop);
+        Label* text = pop->getTextLabel();
+        EXPECT_EQ(text->getString().find('\n') != std::string::npos, c.twoLines) << text->getString();
+        std::string joined = text->getString();
+        std::erase(joined, '\n');
+        EXPECT_EQ(joined, c.title);  // nothing cut off
+        const float bandBottom = visible().height / 2 - MissionPop::kBarHeight / 2;
+        for (float t = 0; t < 4.0f; t += 0.1f) {
+            const Rect box = text->getBoundingBox();
+            EXPECT_GE(box.getMinY(), bandBottom) << t;
+            EXPECT_LE(box.getMaxY(), bandBottom + MissionPop::kBarHeight) << t;
+            // The character's picture is clear for its first 14 px (7 points at its scale).
+            if (pop->getChara()->getOpacity() >= 128)
+                EXPECT_LE(box.getMaxX(), pop->getChara()->getBoundingBox().getMinX() + 7) << t;
+            driver->advance(0.1f);
+            if (!onStage(pop)) break;
+        }
+        if (onStage(pop)) pop->removeFromParent();
+    }
+}
+
+TEST(MissionPopLines, TwoLinesOfAboutOneWidthBrokenWhereJapaneseAllows) {
+    const struct {
+        const char* text;
+        const char* lines;
+    } cases[] = {
+        {"ボーナス中に中段チェリーを引く", "ボーナス中に中\n段チェリーを引く"},
+        // Never before the prolonged sound mark: "ボー" stays whole.
+        {"ログインボーナス15日達成", "ログインボー\nナス15日達成"},
+        // Nor after an opening bracket.
+        {"リール「1確」", "リール\n「1確」"},
+        {"ABCDEFGH", "ABCD\nEFGH"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MissionPop::splitInTwo(c.text), c.lines) << c.text;
+}
+
 TEST_F(MissionScreensTest, AnnouncesMissionsOneAtATimeThenLevers) {
     MissionAnnouncer::getIns()->setPresenter(&presenter);
     // A late first check clears 1..4 together; a lever unlocked meanwhile waits its turn.
@@ -324,6 +376,28 @@ TEST_F(MissionScreensTest, ListScrollsByDragging) {
     driver->drag(mid, mid + Vec2{0, 300}, 10);
     driver->advance(1.0f);
     EXPECT_GT(scroll->getInnerContainerPosition().y, top + 100);
+    EXPECT_FALSE(list->isClosing());
+}
+
+TEST_F(MissionScreensTest, TheArrowsScrollTheListWithinItsEnds) {
+    Mission* list = Mission::open(host_);
+    driver->advance(1.0f);
+    ScrollView* scroll = list->getList();
+    const float top = scroll->getInnerContainerPosition().y;
+    auto key = [this](engine::KeyCode k) {
+        driver->keyDown(k);
+        driver->keyUp(k);
+        driver->step(0);
+    };
+    key(engine::KeyCode::KEY_UP_ARROW);  // already at the top
+    EXPECT_FLOAT_EQ(scroll->getInnerContainerPosition().y, top);
+    key(engine::KeyCode::KEY_DOWN_ARROW);
+    const float once = scroll->getInnerContainerPosition().y;
+    EXPECT_GT(once, top + 100);
+    for (int i = 0; i < 20; ++i) key(engine::KeyCode::KEY_DOWN_ARROW);
+    EXPECT_FLOAT_EQ(scroll->getInnerContainerPosition().y, 0);  // the last missions, no further
+    key(engine::KeyCode::KEY_UP_ARROW);
+    EXPECT_LT(scroll->getInnerContainerPosition().y, 0);
     EXPECT_FALSE(list->isClosing());
 }
 

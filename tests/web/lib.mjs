@@ -43,11 +43,19 @@ const MIME = {
 // game is not running, so the game's own writes cannot race the test's.
 export const BLANK = '/__blank.html';
 
-// A static server on 127.0.0.1 and a free port. `blocked` holds URL paths answered 404.
+// A static server on 127.0.0.1 and a free port. `blocked` holds URL paths answered 404;
+// after setOffline(true) every request fails as on a lost network (the connection drops)
+// and is counted in `refused`.
 export function startServer(root) {
   const blocked = new Set();
+  const link = { offline: false, refused: 0 };
   const rootAbs = path.resolve(root);
   const server = http.createServer((req, res) => {
+    if (link.offline) {
+      link.refused++;
+      req.socket.destroy();
+      return;
+    }
     let p;
     try {
       p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -78,6 +86,8 @@ export function startServer(root) {
       resolve({
         url: `http://127.0.0.1:${port}`,
         blocked,
+        setOffline: (v) => { link.offline = v; },
+        get refused() { return link.refused; },
         close: () => new Promise((r) => { server.closeAllConnections?.(); server.close(() => r()); }),
       });
     });
@@ -126,6 +136,11 @@ export async function newPage(browser, profile = PROFILES.desktop) {
   return page;
 }
 
+// Errors the page threw: puppeteer hears them all, a WebDriver page those after its load.
+export async function pageErrors(page) {
+  return page.pageErrors ? page.pageErrors() : page.errors;
+}
+
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 export async function state(page) {
@@ -149,15 +164,17 @@ export async function until(what, fn, { timeout = 60000, every = 250 } = {}) {
   }
 }
 
+// Polled from node rather than by the browser's own waiting: WebDriver has none.
 export async function waitForTitle(page, timeout = 120000) {
-  await page.waitForFunction(() => window.palmora && window.palmora.titleShownAt != null, { timeout, polling: 100 });
-  return page.evaluate(() => window.palmora.titleShownAt);
+  return until('the title', () => page.evaluate(() => window.palmora && window.palmora.titleShownAt),
+    { timeout, every: 100 });
 }
 
 // Waits for the game to draw `n` more frames (game time runs by frames, not the wall clock).
 export async function waitFrames(page, n, timeout = 120000) {
   const start = await page.evaluate(() => window.palmora.frames);
-  await page.waitForFunction((s, k) => window.palmora.frames >= s + k, { timeout, polling: 50 }, start, n);
+  await until(`${n} frames`, async () => (await page.evaluate(() => window.palmora.frames)) >= start + n,
+    { timeout, every: 50 });
 }
 export const FPS = 45;
 export const waitGameSeconds = (page, s) => waitFrames(page, Math.ceil(s * FPS));

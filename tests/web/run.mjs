@@ -1,18 +1,26 @@
-// The web build in Debian's headless Chromium, driven as a player would drive it.
+// The web build in Debian's Chromium, Firefox and WebKit, driven as a player would drive it.
 //   node tests/web/run.mjs build-web/site
 // Prints one line per case and closes with "N passed, N failed"; exits non-zero on a failure.
-// WEBTEST_SHOTS=DIR keeps the two play-screen frames the probes compare.
+// WEBTEST_ENGINES=chromium,firefox,webkit picks the engines (all three unless set);
+// WEBTEST_JOBS=N runs that many flows side by side (their time is mostly the game's own
+// pace, not the processor's); WEBTEST_SEED=N seeds the game (3 unless set);
+// WEBTEST_SHOTS=DIR keeps the play-screen frames the probes compare.
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
+import { ENGINES } from './engines.mjs';
 import {
   BLANK, MOUNT, POINTS, PROFILES, STORES, bonusWon, desktopPlayScript, enterPlay, holdLever, launch, lineUp,
-  newPage, probeImages, readStore, runDesktop, setVisibility, state, startServer, tap, until, waitForTitle,
-  waitGameSeconds, writeStoreFile,
+  newPage, pageErrors, probeImages, readStore, runDesktop, setVisibility, state, startServer, tap, until,
+  waitForTitle, waitGameSeconds, writeStoreFile,
 } from './lib.mjs';
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
-const SEED = 3;
+const SEED = Number(process.env.WEBTEST_SEED || 3);
 const results = [];
+const DEFAULT_JOBS = 3;
+const engines = (process.env.WEBTEST_ENGINES || 'chromium,firefox,webkit').split(',').map((e) => e.trim())
+  .filter(Boolean);
 
 async function check(name, fn) {
   const t0 = Date.now();
@@ -20,10 +28,33 @@ async function check(name, fn) {
     const note = await fn();
     results.push(true);
     console.log(`ok   ${name}${note ? ` (${note})` : ''} [${((Date.now() - t0) / 1000).toFixed(1)} s]`);
+    return true;
   } catch (e) {
     results.push(false);
     console.log(`FAIL ${name}: ${e && e.message ? e.message : e}`);
+    return false;
   }
+}
+
+// Checks that build on each other: after a failure the later ones are skipped (and the
+// end says how many) rather than each waiting out its own timeout. `alone` marks a check
+// nothing after it needs.
+function chain(prefix) {
+  let broken = null;
+  let skipped = 0;
+  const step = async (name, fn, { alone = false } = {}) => {
+    if (broken) {
+      skipped++;
+      return false;
+    }
+    const ok = await check(`${prefix}: ${name}`, fn);
+    if (!ok && !alone) broken = name;
+    return ok;
+  };
+  step.end = () => {
+    if (skipped) console.log(`skip ${prefix}: the ${skipped} checks after "${broken}"`);
+  };
+  return step;
 }
 
 function assert(cond, msg) {
@@ -76,34 +107,72 @@ async function main() {
     results.push(false);
     return;
   }
-  const server = await startServer(site);
-  const base = server.url;
-  try {
-    await mainFlow(base);
-    await phoneFlow(base);
-    await damagedSaveFlow(base);
-    await missingDataFlow(base, server);
-  } finally {
-    await server.close();
+  const unknown = engines.filter((e) => !ENGINES[e]);
+  if (unknown.length || !engines.length) {
+    console.log(`FAIL WEBTEST_ENGINES: ${unknown.join(', ') || 'none'} (known: ${Object.keys(ENGINES).join(', ')})`);
+    results.push(false);
+    return;
   }
+  // Each flow has a server (an origin, so a store) of its own: one going offline or
+  // losing a file leaves the others alone.
+  const withServer = (flow, ...args) => async () => {
+    const server = await startServer(site);
+    try {
+      await flow(...args, server.url, server);
+    } finally {
+      await server.close();
+    }
+  };
+  const flows = engines.map((e) => withServer(mainFlow, e));
+  if (engines.includes('chromium')) {
+    flows.push(withServer(damagedSaveFlow), withServer(phoneFlow), withServer(missingDataFlow));
+  }
+  const jobs = Math.max(1, Number(process.env.WEBTEST_JOBS) || DEFAULT_JOBS);
+  let next = 0;
+  await Promise.all(Array.from({ length: Math.min(jobs, flows.length) }, async () => {
+    while (next < flows.length) await flows[next++]();
+  }));
 }
 
-async function mainFlow(base) {
-  const { browser, close } = await launch();
+// The desktop build's play screen, made once for every engine's probes.
+let desktopFrame = null;
+function desktopPlayFrame() {
+  if (!desktopFrame) {
+    const run = runDesktop(desktopPlayScript(['at 10 shot play.png', 'at 10.2 quit']), { seed: SEED });
+    desktopFrame = fs.readFileSync(path.join(run.dir, 'play.png')).toString('base64');
+    fs.rmSync(run.dir, { recursive: true, force: true });
+  }
+  return desktopFrame;
+}
+
+async function noErrors(page) {
+  const errs = await pageErrors(page);
+  assert(errs.length === 0, `page errors: ${errs.join(' | ')}`);
+}
+
+// The same visit in each engine: title, sound, START and the selection, the play screen
+// against the desktop build's, the lever, the stores, an offline reload that resumes, and
+// a seeded bonus lined up.
+async function mainFlow(engine, base, server) {
+  const check = chain(engine);
+  let browser = null;
+  let page = null;
+  const t0 = Date.now();
   try {
-    const page = await newPage(browser, PROFILES.desktop);
     let playShot = null;
     let before = null;
-    await check('the page loads with its canvas, loading screen and error box', async () => {
+    await check('the browser starts and the page loads with its canvas, loading screen and error box', async () => {
+      browser = await ENGINES[engine]();
+      page = await browser.newPage(PROFILES.desktop);
       const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
       for (const id of ['game', 'loading', 'error']) assert(new RegExp(`id=["']${id}["']`).test(html), `index.html has no #${id}`);
       await gotoGame(page, base);
-      await page.waitForSelector('#game', { timeout: 30000 });
-      await page.waitForFunction(() => !!window.palmora, { timeout: 60000 });
+      await until('#game and window.palmora', () => page.evaluate(() => !!document.getElementById('game') && !!window.palmora),
+        { timeout: 60000, every: 100 });
     });
     await check('the title shows', async () => {
       const t = await waitForTitle(page);
-      assert(page.errors.length === 0, `page errors: ${page.errors.join(' | ')}`);
+      await noErrors(page);
       return `first title frame ${Math.round(t)} ms after load`;
     });
     await check('sound starts with the first tap and the title music loops at its loop points', async () => {
@@ -129,11 +198,12 @@ async function mainFlow(base) {
       assert(key, `the music ${music.path} has no entry in sound/loops.json`);
       assert(Math.abs(music.loopStart - loops[key].loopStart) < 1e-3 && Math.abs(music.loopEnd - loops[key].loopEnd) < 1e-3,
         `${key} loops over ${music.loopStart}..${music.loopEnd}, not ${loops[key].loopStart}..${loops[key].loopEnd}`);
-      await waitGameSeconds(page, 0.5);
-      const later = await audio();
-      assert(later.time > a.time, 'the audio clock stands');
-      return `before the tap: ${first.state}; then ${key.replace(/.*\//, '')} over ${music.loopStart.toFixed(3)}..${music.loopEnd.toFixed(3)} s`;
-    });
+      // WebKit's sound output may take a moment to start after the context says it runs.
+      const t0 = Date.now();
+      await until('the audio clock to move', async () => (await audio()).time > a.time + 0.1, { timeout: 5000, every: 100 });
+      return `before the tap: ${first.state}; then ${key.replace(/.*\//, '')} over ${music.loopStart.toFixed(3)}..` +
+        `${music.loopEnd.toFixed(3)} s; the clock moved within ${Date.now() - t0} ms`;
+    }, { alone: true });
     await check('the music decodes in this browser and loops seamlessly at its loop points', async () => {
       const res = await page.evaluate(async () => {
         const FS = window.Module.FS;
@@ -167,8 +237,10 @@ async function mainFlow(base) {
       assert(bad.length === 0, bad.map((r) => `${r.file}: seam difference ${(r.ratio * 100).toFixed(1)}% of the level ` +
         `(${(r.neighbour * 100).toFixed(1)}% a sample off), loop end ${r.s1} of ${r.length}`).join('; '));
       return res.map((r) => `${r.file.replace(/.*\//, '')} ${(r.ratio * 100).toFixed(1)}%`).join(', ');
-    });
-    await check('START and the setting selection lead to the play screen (touch)', async () => {
+    }, { alone: true });
+    // WebKitGTK's driver delivers touch actions as mouse events: said in the names.
+    const touch = () => (page && page.touchIsMouse ? 'touch, which WebKitGTK\'s driver sends as the mouse' : 'touch');
+    await check(`START and the setting selection lead to the play screen (${touch()})`, async () => {
       await enterPlay(page);
       const s = await state(page);
       await waitGameSeconds(page, 0.5);
@@ -178,12 +250,10 @@ async function mainFlow(base) {
     });
     await check('the play screen draws what the desktop build draws', async () => {
       assert(playShot, 'no play screen frame from the browser');
-      const run = runDesktop(desktopPlayScript(['at 10 shot play.png', 'at 10.2 quit']), { seed: SEED });
-      const desk = fs.readFileSync(path.join(run.dir, 'play.png')).toString('base64');
-      fs.rmSync(run.dir, { recursive: true, force: true });
+      const desk = desktopPlayFrame();
       if (process.env.WEBTEST_SHOTS) {
         fs.mkdirSync(process.env.WEBTEST_SHOTS, { recursive: true });
-        fs.writeFileSync(path.join(process.env.WEBTEST_SHOTS, 'play-web.png'), Buffer.from(playShot, 'base64'));
+        fs.writeFileSync(path.join(process.env.WEBTEST_SHOTS, `play-${engine}.png`), Buffer.from(playShot, 'base64'));
         fs.writeFileSync(path.join(process.env.WEBTEST_SHOTS, 'play-desktop.png'), Buffer.from(desk, 'base64'));
       }
       const [web, nat] = await probeImages(browser, [playShot, desk], PROBES.map((p) => p.box));
@@ -197,8 +267,8 @@ async function mainFlow(base) {
       });
       assert(bad.length === 0, bad.join('; '));
       return `${PROBES.length} probes`;
-    });
-    await check('holding the lever by touch plays games', async () => {
+    }, { alone: true });
+    await check(`holding the lever plays games (${touch()})`, async () => {
       const g0 = gamesOf(await state(page));
       await holdLever(page, 'the game count to rise', (x) => gamesOf(x) >= g0 + 5);
       return `${g0} -> ${gamesOf(await state(page))} games`;
@@ -219,19 +289,38 @@ async function mainFlow(base) {
         `File_Playing_Data.plist does not hold the ${before.games} games played`);
       return Object.keys(st).filter((k) => k.endsWith('.plist')).map((k) => k.slice(MOUNT.length + 1)).join(', ');
     });
-    await check('a reload resumes the visit with its counts (mouse)', async () => {
+    await check('the offline cache holds the site and serves the page', async () => {
+      const sw = await until('the service worker to control the page', () => page.evaluate(async () => {
+        const c = navigator.serviceWorker && navigator.serviceWorker.controller;
+        if (!c || c.state !== 'activated') return null;
+        const keys = (await caches.keys()).filter((k) => k.startsWith('palmora-'));
+        const cached = keys.length === 1 ? (await (await caches.open(keys[0])).keys()).map((r) => new URL(r.url).pathname) : [];
+        return cached.includes('/palmora.data') && cached.includes('/palmora.wasm') ? { cache: keys[0], files: cached.length } : null;
+      }), { timeout: 30000, every: 250 });
+      return `${sw.cache}, ${sw.files} files`;
+    });
+    // With the cache serving every file, an online reload would load nothing more than
+    // this one does.
+    await check('offline, a reload resumes the visit with its counts and plays (mouse)', async () => {
       assert(before, 'no state from before the reload');
-      await page.reload({ waitUntil: 'domcontentloaded' });
-      await waitForTitle(page);
-      page.pointer = 'mouse';
-      await enterPlay(page);
-      const s = await state(page);
-      assert(gamesOf(s) === gamesOf(before), `games ${s.games} after the reload, ${before.games} before`);
-      assert(Number(s.big) === Number(before.big) && Number(s.reg) === Number(before.reg),
-        `BIG/REG ${s.big}/${s.reg} after the reload, ${before.big}/${before.reg} before`);
-      await holdLever(page, 'the game count to rise by the mouse', (x) => gamesOf(x) >= gamesOf(s) + 3);
-      page.pointer = 'touch';
-      return `${s.games} games, BIG ${s.big}, REG ${s.reg}`;
+      const refused0 = server.refused;
+      server.setOffline(true);
+      try {
+        await page.reload({ waitUntil: 'domcontentloaded' });
+        await waitForTitle(page);
+        page.pointer = 'mouse';
+        await enterPlay(page);
+        const s = await state(page);
+        assert(gamesOf(s) === gamesOf(before), `games ${s.games} after the reload, ${before.games} before`);
+        assert(Number(s.big) === Number(before.big) && Number(s.reg) === Number(before.reg),
+          `BIG/REG ${s.big}/${s.reg} after the reload, ${before.big}/${before.reg} before`);
+        await holdLever(page, 'the game count to rise by the mouse', (x) => gamesOf(x) >= gamesOf(s) + 3);
+        await noErrors(page);
+        return `${s.games} games, BIG ${s.big}, REG ${s.reg}; ${server.refused - refused0} requests refused`;
+      } finally {
+        server.setOffline(false);
+        page.pointer = 'touch';
+      }
     });
     await check(`a seeded run wins a bonus and the three stops line it up (seed ${SEED})`, async () => {
       let s = await state(page);
@@ -245,7 +334,9 @@ async function mainFlow(base) {
       return `bonus at game ${wonAt}, then ${after.bonusState}, BIG ${after.big}, REG ${after.reg}`;
     });
   } finally {
-    await close();
+    check.end();
+    if (browser) await browser.close();
+    console.log(`     ${engine}: ${((Date.now() - t0) / 1000).toFixed(1)} s`);
   }
 }
 
@@ -344,12 +435,14 @@ async function missingDataFlow(base, server) {
   }
 }
 
+const started = Date.now();
 try {
   await main();
 } catch (e) {
   console.log(`FAIL the harness: ${e && e.stack ? e.stack : e}`);
   results.push(false);
 }
+console.log(`     all flows: ${((Date.now() - started) / 1000).toFixed(1)} s`);
 const passed = results.filter(Boolean).length;
 const failed = results.length - passed;
 console.log(`${passed} passed, ${failed} failed`);

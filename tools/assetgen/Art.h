@@ -61,6 +61,8 @@ void swipeButton(cairo_t* cr, int w, int h, int icon, const Caption& c, uint32_t
 void swipeTab(cairo_t* cr, int w, int h, const Caption& c, bool left);
 void maskSeal(cairo_t* cr, int w, int h, bool cover);
 void keihin(cairo_t* cr, int w, int h);
+// The ring round the button the keys have focused on (cut in nine by the game).
+void focusRing(cairo_t* cr, int w, int h);
 void loginBand(cairo_t* cr, int w, int h);
 void loginHeadingPlate(cairo_t* cr, int w, int h);
 void dockIcon(cairo_t* cr, int w, int h, int kind);

@@ -544,9 +544,10 @@ void maskSeal(cairo_t* cr, int w, int h, bool cover) {
 }
 
 void keihin(cairo_t* cr, int w, int h) {
-    // The medal rides in the top of its frame: the title's prize count just below the
-    // frame's centre and the results page's prize line under the row of medals stay clear.
-    double cx = w / 2.0, r = std::min(w, h) * 0.31, cy = r + h * 0.05;
+    // The medal keeps clear of the texts about its frame: the title's prize count just below
+    // the frame's centre, and on the results page the 収支 line over the row of medals and
+    // the prize line under it. So it rides a little above the centre, with margins all round.
+    double cx = w / 2.0, r = std::min(w, h) * 0.265, cy = h * 0.4125;
     circle(cr, cx, cy + 2, r);
     pathShadow(cr, w, h, 0, 2, 3, hex(0x000000, 0.5));
     setGold(cr, cy - r, cy + r);
@@ -727,6 +728,32 @@ void loginHeadingPlate(cairo_t* cr, int w, int h) {
     setLinear(cr, 0, 0, w, 0, {{0, hex(0xffa020, 0.3)}, {0.5, hex(0xffd040, 0.95)}, {1, hex(0xffa020, 0.3)}});
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
+}
+
+
+void focusRing(cairo_t* cr, int w, int h) {
+    // Cut in nine (40 px corners, straight 16 px edges between them) and stretched around
+    // the focused button: every curve and the sparkle stay inside the corners.
+    const double inset = 14, r = 22;
+    auto ring = [&](cairo_t* c) { roundRect(c, inset, inset, w - 2 * inset, h - 2 * inset, r); };
+    glow(cr, w, h, 6, hex(0xffb020, 0.9), [&](cairo_t* c) {
+        ring(c);
+        cairo_set_line_width(c, 8);
+        cairo_stroke(c);
+    });
+    ring(cr);
+    setColor(cr, hex(0x5a2a00, 0.85));
+    cairo_set_line_width(cr, 9);
+    cairo_stroke(cr);
+    ring(cr);
+    setLinear(cr, 0, inset, 0, h - inset, {{0, hex(0xfff6b0)}, {0.5, hex(0xffc030)}, {1, hex(0xff7a1a)}});
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+    ring(cr);
+    setColor(cr, hex(0xffffff, 0.9));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    sparkle(cr, w - inset - 6, inset + 6, 11, hex(0xfff8d0));
 }
 
 }  // namespace art

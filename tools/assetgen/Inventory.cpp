@@ -45,6 +45,7 @@ std::vector<ImageSpec> build() {
     file("Def.png", "img/Def.png", 1024, 1024, splashBackground);
     file("Default.png", "img/Default.png", 560, 300, splashLogo);
     file("Icon_PALMORA.png", "img/Icon/Icon_PALMORA.png", 256, 256, appIcon);
+    file("Common_Focus_Ring.png", "img/common/Common_Focus_Ring.png", 96, 96, focusRing);
 
     // --- 00_Common ---
     const std::string common = "00_Common.plist";

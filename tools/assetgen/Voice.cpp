@@ -1,18 +1,22 @@
 // Voices: espeak-ng's Japanese voice says the line, sox brings it to the common rate,
 // and the samples are trimmed and levelled here so every voice sits at one loudness.
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
 
 #include "assetgen/Audio.h"
 #include "assetgen/Synth.h"
+
+extern char** environ;
 
 namespace assetgen {
 
@@ -41,24 +45,23 @@ const std::map<std::string, std::string> kLines = {
 };
 
 // Runs a program with an argument vector (no shell); its output goes to a log file.
+// posix_spawn, not fork: the generator runs threads, and a forked child of a threaded
+// process that allocates (building argv, opening the log) can wait for ever on a lock
+// another thread held at the fork. Everything is built here, before the child exists.
 bool run(const std::vector<std::string>& argv, const std::string& log, std::string* error) {
-    pid_t pid = fork();
-    if (pid < 0) {
-        *error = "fork failed";
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) {
+        *error = argv[0] + " cannot be started: " + std::strerror(rc) + (rc == ENOENT ? " (not installed?)" : "");
         return false;
-    }
-    if (pid == 0) {
-        int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            dup2(fd, 1);
-            dup2(fd, 2);
-            close(fd);
-        }
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
     }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {

@@ -28,6 +28,7 @@
 #include "SimWorker.h"
 #include "data/SaveHealth.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/SaveFolderLock.h"
 #include "machine/MachineData.h"
 
 namespace {
@@ -125,6 +126,12 @@ int runParent(const Options& o) {
         fs::create_directories(o.dataDir, ec);
         if (!fs::is_directory(o.dataDir) || ::access(o.dataDir.c_str(), W_OK) != 0) {
             std::fprintf(stderr, "palmora-sim: --data-dir: cannot write to '%s'\n", o.dataDir.c_str());
+            return 2;
+        }
+        // The game's own lock: never two writers on one save folder.
+        if (engine::files::claimSaveFolder(o.dataDir) == engine::files::FolderClaim::HeldElsewhere) {
+            std::fprintf(stderr, "palmora-sim: --data-dir: '%s' is in use by the game or another run; close it first\n",
+                         o.dataDir.c_str());
             return 2;
         }
         int held = 0;

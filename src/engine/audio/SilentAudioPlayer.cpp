@@ -60,54 +60,42 @@ int SilentAudioPlayer::play2d(const std::string& filePath, bool loop, float volu
         return INVALID_AUDIO_ID;
     }
     preload(full);
-    Clip c;
+    decltype(clips_)::Play c;
     c.path = full;
     c.loop = loop;
     c.volume = volume;
     float d = cache_[full];
-    c.duration = d > 0 ? d : kUnknownDuration;
-    int id = nextId_++;
-    clips_[id] = std::move(c);
-    return id;
+    c.extra.duration = d > 0 ? d : kUnknownDuration;
+    return clips_.add(std::move(c));
 }
 
 void SilentAudioPlayer::setVolume(int id, float v) {
-    auto it = clips_.find(id);
-    if (it != clips_.end()) it->second.volume = v;
+    if (auto* c = clips_.find(id)) c->volume = v;
 }
 
-float SilentAudioPlayer::getVolume(int id) const {
-    auto it = clips_.find(id);
-    return it != clips_.end() ? it->second.volume : 0.0f;
-}
+float SilentAudioPlayer::getVolume(int id) const { return clips_.volume(id); }
 
 void SilentAudioPlayer::pause(int id) {
-    auto it = clips_.find(id);
-    if (it != clips_.end()) it->second.paused = true;
+    if (auto* c = clips_.find(id)) c->paused = true;
 }
 
 void SilentAudioPlayer::resume(int id) {
-    auto it = clips_.find(id);
-    if (it != clips_.end()) it->second.paused = false;
+    if (auto* c = clips_.find(id)) c->paused = false;
 }
 
 void SilentAudioPlayer::stop(int id) { clips_.erase(id); }
 
 void SilentAudioPlayer::pauseAll() {
-    for (auto& [id, c] : clips_) c.paused = true;
+    for (auto& [id, c] : clips_.plays()) c.paused = true;
 }
 
 void SilentAudioPlayer::resumeAll() {
-    for (auto& [id, c] : clips_) c.paused = false;
+    for (auto& [id, c] : clips_.plays()) c.paused = false;
 }
 
 void SilentAudioPlayer::stopAll() { clips_.clear(); }
 
-AudioPlayer::State SilentAudioPlayer::getState(int id) const {
-    auto it = clips_.find(id);
-    if (it == clips_.end()) return State::ERROR;
-    return it->second.paused ? State::PAUSED : State::PLAYING;
-}
+AudioPlayer::State SilentAudioPlayer::getState(int id) const { return clips_.state(id); }
 
 float SilentAudioPlayer::getDuration(const std::string& filePath) {
     std::string full = resolve(filePath);
@@ -117,23 +105,23 @@ float SilentAudioPlayer::getDuration(const std::string& filePath) {
     return readDuration(full);
 }
 
-void SilentAudioPlayer::setFinishCallback(int id, FinishCallback cb) {
-    auto it = clips_.find(id);
-    if (it != clips_.end()) it->second.onFinish = std::move(cb);
-}
+void SilentAudioPlayer::setFinishCallback(int id, FinishCallback cb) { clips_.setCallback(id, std::move(cb)); }
 
 void SilentAudioPlayer::preload(const std::string& filePath) {
     std::string full = resolve(filePath);
     if (full.empty() || cache_.count(full)) return;
     cache_[full] = readDuration(full);
+    // Nothing is decoded here, so this is where a headless run learns of a damaged sound.
+    if (cache_[full] < 0) logMissing("sound '%s' cannot be read (damaged, or no WAV or Ogg file)", full.c_str());
 }
 
 void SilentAudioPlayer::uncache(const std::string& filePath) {
     std::string full = resolve(filePath);
     cache_.erase(full);
     // A clip whose data goes stops with it.
-    for (auto it = clips_.begin(); it != clips_.end();) {
-        if (it->second.path == full) it = clips_.erase(it);
+    auto& plays = clips_.plays();
+    for (auto it = plays.begin(); it != plays.end();) {
+        if (it->second.path == full) it = plays.erase(it);
         else ++it;
     }
 }
@@ -149,49 +137,39 @@ void SilentAudioPlayer::end() {
 }
 
 void SilentAudioPlayer::update(float dt) {
-    struct Done {
-        int id;
-        std::string path;
-        FinishCallback cb;
-    };
-    std::vector<Done> done;
-    for (auto it = clips_.begin(); it != clips_.end();) {
-        Clip& c = it->second;
-        if (!c.paused) c.time += dt;
-        if (!c.paused && c.time + 1e-6 >= c.duration) {
-            if (c.loop) {
-                c.time = std::fmod(c.time, static_cast<double>(c.duration));
-            } else {
-                done.push_back({it->first, c.path, std::move(c.onFinish)});
-                it = clips_.erase(it);
-                continue;
-            }
-        }
-        ++it;
+    std::vector<std::pair<int, decltype(clips_)::Play>> done;
+    std::vector<int> ended;
+    for (auto& [id, c] : clips_.plays()) {
+        if (c.paused) continue;
+        c.extra.time += dt;
+        if (c.extra.time + 1e-6 < c.extra.duration) continue;
+        if (c.loop) c.extra.time = std::fmod(c.extra.time, static_cast<double>(c.extra.duration));
+        else ended.push_back(id);
     }
+    for (int id : ended) done.emplace_back(id, *clips_.take(id));
     // After the sweep: a callback may start the next clip.
-    for (auto& d : done)
-        if (d.cb) d.cb(d.id, d.path);
+    for (auto& [id, c] : done)
+        if (c.done) c.done(id, c.path);
 }
 
 bool SilentAudioPlayer::isLoop(int id) const {
-    auto it = clips_.find(id);
-    return it != clips_.end() && it->second.loop;
+    const auto* c = clips_.find(id);
+    return c && c->loop;
 }
 
 float SilentAudioPlayer::getCurrentTime(int id) const {
-    auto it = clips_.find(id);
-    return it != clips_.end() ? static_cast<float>(it->second.time) : 0.0f;
+    const auto* c = clips_.find(id);
+    return c ? static_cast<float>(c->extra.time) : 0.0f;
 }
 
 std::string SilentAudioPlayer::getFilePath(int id) const {
-    auto it = clips_.find(id);
-    return it != clips_.end() ? it->second.path : std::string();
+    const auto* c = clips_.find(id);
+    return c ? c->path : std::string();
 }
 
 int SilentAudioPlayer::playingCount() const {
     int n = 0;
-    for (auto& [id, c] : clips_)
+    for (auto& [id, c] : clips_.plays())
         if (!c.paused) ++n;
     return n;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/audio/AudioPlayer.h"
+#include "engine/audio/PlayTable.h"
 
 namespace engine {
 
@@ -44,19 +45,13 @@ public:
     static float readDuration(const std::string& fullPath);
 
 private:
-    struct Clip {
-        std::string path;
-        bool loop = false;
-        float volume = 1;
+    struct Clock {
         float duration = kUnknownDuration;
         double time = 0;
-        bool paused = false;
-        FinishCallback onFinish;
     };
     std::string resolve(const std::string& filePath) const;
-    std::map<int, Clip> clips_;
+    PlayTable<Clock> clips_{0};
     std::map<std::string, float> cache_;  // full path -> duration
-    int nextId_ = 0;
     bool ended_ = false;
 };
 

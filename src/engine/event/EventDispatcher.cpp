@@ -13,7 +13,7 @@ namespace {
 constexpr int kBackKeyTouch = -1001, kMainKeyTouch = -1002;
 }  // namespace
 
-EventDispatcher::EventDispatcher() = default;
+EventDispatcher::EventDispatcher() : focus_([this](const Node* n) { return isMarked(n, KeyButton::Main); }) {}
 EventDispatcher::~EventDispatcher() = default;
 
 void EventDispatcher::add(const EventListenerPtr& l) {
@@ -193,6 +193,7 @@ std::vector<std::shared_ptr<EventListenerTouchOneByOne>> EventDispatcher::touchO
 void EventDispatcher::touchBegan(int id, Vec2 location) {
     if (touches_.count(id)) touchCancelled(id);
     if (!enabled_) return;
+    if (inKey_ == 0 && focus_.isShown()) focus_.hide();
     // Scenes in a transition take no touches.
     if (Scene* s = Director::getInstance()->getRunningScene(); s && s->isTransition()) return;
     auto touch = std::make_shared<Touch>(id, location);
@@ -266,6 +267,11 @@ void EventDispatcher::cancelAllTouches() {
 }
 
 void EventDispatcher::keyPressed(KeyCode key) {
+    ++inKey_;
+    struct Leave {
+        int& n;
+        ~Leave() { --n; }
+    } leave{inKey_};
     std::vector<EventListenerPtr> snap;
     for (auto& l : listeners_)
         if (l->getType() == EventListener::Type::KEYBOARD) snap.push_back(l);
@@ -277,8 +283,36 @@ void EventDispatcher::keyPressed(KeyCode key) {
         if (k.onKeyPressed) k.onKeyPressed(key, &ev);
         if (ev.isStopped()) return;
     }
-    if (key == KeyCode::KEY_BACK || key == KeyCode::KEY_ESCAPE) pressKeyButton(KeyButton::Back);
-    else if (key == KeyCode::KEY_ENTER) pressKeyButton(KeyButton::Main);
+    switch (key) {
+        case KeyCode::KEY_BACK:
+        case KeyCode::KEY_ESCAPE:
+        case KeyCode::KEY_PAD_B: pressKeyButton(KeyButton::Back); return;
+        case KeyCode::KEY_ENTER:
+        case KeyCode::KEY_PAD_A: pressFocus(); return;
+        case KeyCode::KEY_LEFT_ARROW: focus_.move(FocusMove::Left); return;
+        case KeyCode::KEY_RIGHT_ARROW: focus_.move(FocusMove::Right); return;
+        case KeyCode::KEY_UP_ARROW: focus_.move(FocusMove::Up); return;
+        case KeyCode::KEY_DOWN_ARROW: focus_.move(FocusMove::Down); return;
+        default: return;
+    }
+}
+
+// The focused button; before any key has shown the focus, the screen's main button. A
+// screen without one gets its focus shown and nothing pressed, so no key ever presses a
+// button the player could not see coming.
+void EventDispatcher::pressFocus() {
+    const bool wasShown = focus_.isShown();
+    Node* n = focus_.current();
+    focus_.show();
+    if (!n || (!wasShown && !isMarked(n, KeyButton::Main))) return;
+    tapNode(n, kMainKeyTouch, focus_.boxOf(n));
+}
+
+bool EventDispatcher::isMarked(const Node* node, KeyButton role) const {
+    if (!node) return false;
+    for (const Marked& m : keyButtons_)
+        if (m.role == role && NodeRegistry::lookup(m.node) == node) return true;
+    return false;
 }
 
 void EventDispatcher::setKeyButton(Node* node, KeyButton role) {
@@ -305,19 +339,36 @@ Node* EventDispatcher::frontKeyButton(KeyButton role) const {
 bool EventDispatcher::pressKeyButton(KeyButton role) {
     Node* n = frontKeyButton(role);
     if (!n) return false;
+    tapNode(n, role == KeyButton::Back ? kBackKeyTouch : kMainKeyTouch);
+    return true;
+}
+
+void EventDispatcher::tapNode(Node* n, int id, const Rect& box) {
+    if (!n) return;
     const Size& s = n->getContentSize();
-    const Vec2 at = n->convertToWorldSpace({s.width / 2, s.height / 2});
+    const Vec2 at = box.size.width > 0 && box.size.height > 0
+                        ? n->convertToWorldSpace({box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2})
+                        : n->convertToWorldSpace({s.width / 2, s.height / 2});
     // Its own finger, so a held mouse button or key elsewhere is not cancelled.
-    const int id = role == KeyButton::Back ? kBackKeyTouch : kMainKeyTouch;
+    ++inKey_;
     touchBegan(id, at);
     touchEnded(id, at);
-    return true;
+    --inKey_;
 }
 
 void markBackButton(Node* node) { Director::getInstance()->getEventDispatcher()->setKeyButton(node, KeyButton::Back); }
 void markMainButton(Node* node) { Director::getInstance()->getEventDispatcher()->setKeyButton(node, KeyButton::Main); }
+void markFocusButton(Node* node, const Rect& box) {
+    Director::getInstance()->getEventDispatcher()->getKeyFocus().addButton(node, box);
+}
+void markFocusScope(Node* node) { Director::getInstance()->getEventDispatcher()->getKeyFocus().addScope(node); }
 
 void EventDispatcher::keyReleased(KeyCode key) {
+    ++inKey_;
+    struct Leave {
+        int& n;
+        ~Leave() { --n; }
+    } leave{inKey_};
     std::vector<EventListenerPtr> snap;
     for (auto& l : listeners_)
         if (l->getType() == EventListener::Type::KEYBOARD) snap.push_back(l);

@@ -13,18 +13,26 @@
 
 #include "engine/event/Event.h"
 #include "engine/event/EventListener.h"
+#include "engine/event/KeyFocus.h"
 
 namespace engine {
 
 class Node;
 
-// The buttons the keyboard presses: Esc (the back key) presses the front-most Back button,
-// as a phone's back button closes the screen on top; Enter presses the front-most Main one.
+// The buttons the keyboard presses: Esc (the back key, a pad's B) presses the front-most
+// Back button, as a phone's back button closes the screen on top; Enter (a pad's A) presses
+// the focused button, which starts on the screen's Main one (KeyFocus); the arrows move it.
 enum class KeyButton { Back, Main };
 
 // One line per screen: marks a node (a menu item, or a sprite with its own touch listener).
+// A main button also takes the focus first (KeyFocus).
 void markBackButton(Node* node);
 void markMainButton(Node* node);
+// A button the focus goes to that is not a menu item (menu items need no mark); `box`, in
+// the node's space, is the part that looks like the button when the picture holds more.
+void markFocusButton(Node* node, const Rect& box = {});
+// An overlay that takes every touch: while it is the front-most, the focus stays inside it.
+void markFocusScope(Node* node);
 
 class EventDispatcher {
 public:
@@ -71,6 +79,12 @@ public:
     Node* frontKeyButton(KeyButton role) const;
     // Taps it; false when there is none.
     bool pressKeyButton(KeyButton role);
+    // A tap at the centre of `box` (the node's space; empty: the whole node) through the
+    // touch path, on the finger `id`.
+    void tapNode(Node* node, int id, const Rect& box = {});
+
+    // Arrows move it, Enter (a pad's A) presses it; a finger or mouse press hides its ring.
+    KeyFocus& getKeyFocus() { return focus_; }
 
 private:
     struct Tracked {
@@ -87,7 +101,12 @@ private:
         NodeHandle node;
         KeyButton role;
     };
+    bool isMarked(const Node* node, KeyButton role) const;
+    void pressFocus();
+
     std::vector<Marked> keyButtons_;
+    KeyFocus focus_;
+    int inKey_ = 0;  // inside a key's dispatch: the touches it makes are no finger's
     std::vector<EventListenerPtr> listeners_;
     std::map<int, Tracked> touches_;
     uint64_t nextOrder_ = 1;

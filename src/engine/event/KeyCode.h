@@ -22,6 +22,11 @@ enum class KeyCode {
     KEY_CTRL,
     KEY_ALT,
     KEY_MENU,
+    // A game controller's two face buttons that mean what the screen on top makes of them:
+    // A is the lever where the lever is on top and presses the focused button elsewhere;
+    // B is the right stop button where the stop buttons are on top and the back key elsewhere.
+    KEY_PAD_A,
+    KEY_PAD_B,
 };
 
 }  // namespace engine

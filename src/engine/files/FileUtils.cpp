@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/Log.h"
@@ -33,6 +34,13 @@ std::string defaultWritablePath() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/palmora";
     if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/palmora";
     return "./palmora-data";
+}
+
+std::string folderOf(const std::string& path) {
+    std::error_code ec;
+    fs::path a = fs::absolute(path, ec);
+    if (ec) a = path;
+    return a.lexically_normal().parent_path().string();
 }
 
 bool isRegularFile(const std::string& p) {
@@ -87,13 +95,13 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 
 bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
 
-std::optional<std::string> FileUtils::readFile(const std::string& fullPath) const {
+std::optional<std::string> FileUtils::readFile(const std::string& fullPath, size_t maxBytes) const {
     // Only regular files: a directory or a pipe in a file's place reads as unreadable
     // rather than as empty or blocking.
     int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > maxBytes) {
         ::close(fd);
         return std::nullopt;
     }
@@ -109,6 +117,10 @@ std::optional<std::string> FileUtils::readFile(const std::string& fullPath) cons
             return std::nullopt;
         }
         out.append(buf, static_cast<size_t>(n));
+        if (out.size() > maxBytes) {  // grew while it was read
+            ::close(fd);
+            return std::nullopt;
+        }
     }
     ::close(fd);
     return out;
@@ -133,26 +145,61 @@ std::string FileUtils::resolveLinks(const std::string& path) const {
     return p;  // a loop of links: the rename then fails like any other write
 }
 
+namespace {
+// Folders whose write failure was already said, with its cause: the same failure for the
+// next file there is not said again until a write there works.
+std::map<std::string, int>& toldFailures() {
+    static std::map<std::string, int> told;
+    return told;
+}
+}  // namespace
+
+void FileUtils::noteWriteFailureTold(const std::string& dir, int err) const {
+    toldFailures()[folderOf(withSlash(dir) + "x")] = err;
+}
+
+void FileUtils::logWriteFailure(const char* what, const std::string& target, int err) const {
+    auto [it, fresh] = toldFailures().try_emplace(folderOf(target), err);
+    if (!fresh && (it->second == err || it->second == 0)) return;
+    it->second = err;
+    log("FileUtils: %s '%s': %s", what, target.c_str(), std::strerror(err));
+}
+
+bool FileUtils::mayChange(const std::string& fullPath) const {
+    if (files::savesOwned() || writablePath_.empty()) return true;
+    // Pictures made for sharing are no saves; everything else there belongs to the owner.
+    if (fs::path(fullPath).extension() == ".png") return true;
+    return folderOf(fullPath) != folderOf(writablePath_ + "x");
+}
+
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
+    if (!mayChange(fullPath)) {
+        errno = EPERM;
+        return false;
+    }
     // A linked file is replaced in its target's own folder, so the link keeps pointing at
     // the saved data.
     const std::string target = resolveLinks(fullPath);
     if (files::inSet()) {
-        if (files::stageWrite(data, target)) return true;
-        log("FileUtils: cannot write '%s': %s", target.c_str(), std::strerror(errno));
+        if (files::stageWrite(data, target)) {
+            toldFailures().erase(folderOf(target));
+            return true;
+        }
+        logWriteFailure("cannot write", target, errno);
         return false;
     }
     const std::string tmp = files::tempNameFor(target);
     if (!files::writeDurably(tmp, data)) {
-        log("FileUtils: cannot write '%s': %s", target.c_str(), std::strerror(errno));
+        logWriteFailure("cannot write", target, errno);
         return false;
     }
     if (files::renamePath(tmp, target) != 0) {
         const int err = errno;
-        log("FileUtils: saving '%s' failed: %s", target.c_str(), std::strerror(err));
+        logWriteFailure("saving failed for", target, err);
         files::unlinkPath(tmp);
         return false;
     }
+    toldFailures().erase(folderOf(target));
     // Make the rename itself durable.
     std::string dir = fs::path(target).parent_path().string();
     if (dir.empty()) dir = ".";
@@ -166,6 +213,7 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
 }
 
 bool FileUtils::removeFile(const std::string& fullPath) const {
+    if (!mayChange(fullPath)) return false;
     if (files::inSet()) {
         files::stageRemove(fullPath);
         return true;
@@ -174,6 +222,7 @@ bool FileUtils::removeFile(const std::string& fullPath) const {
 }
 
 bool FileUtils::renameFile(const std::string& from, const std::string& to) const {
+    if (!mayChange(from) || !mayChange(to)) return false;
     return files::renamePath(from, to) == 0;
 }
 

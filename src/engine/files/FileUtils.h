@@ -1,5 +1,6 @@
 #pragma once
 // Files: the writable directory, resource search paths, text and property-list I/O.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,7 +34,8 @@ public:
 
     // Whole file as text; empty when missing or unreadable.
     std::string getStringFromFile(const std::string& name) const;
-    std::optional<std::string> readFile(const std::string& fullPath) const;
+    // A plain file only (a pipe or a device never blocks the read); nullopt beyond maxBytes.
+    std::optional<std::string> readFile(const std::string& fullPath, size_t maxBytes = SIZE_MAX) const;
 
     // Replaces the file atomically: temp file in the same folder, flushed, renamed over.
     // A symbolic link is written through: its target is replaced. Inside an open save set
@@ -44,6 +46,12 @@ public:
     bool removeFile(const std::string& fullPath) const;
     bool renameFile(const std::string& from, const std::string& to) const;
     bool createDirectory(const std::string& path) const;
+    // False for a file in the writable directory while this copy does not own it
+    // (engine/files/SaveSet.h): writes, renames and removals there are refused.
+    bool mayChange(const std::string& fullPath) const;
+    // A failure to write in dir (errno err, 0 for any) that was already told to the player:
+    // the same failure for each file there is then not logged again, until a write works.
+    void noteWriteFailureTold(const std::string& dir, int err) const;
 
     // XML property lists whose root is a dictionary. A missing or unreadable file reads
     // as an empty map (ok=false tells the two apart for callers that care).
@@ -52,6 +60,7 @@ public:
 
 private:
     FileUtils();
+    void logWriteFailure(const char* what, const std::string& target, int err) const;
     std::string resourceRoot_;
     std::vector<std::string> searchPaths_;
     std::string writablePath_;

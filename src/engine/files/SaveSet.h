@@ -16,7 +16,8 @@ inline constexpr const char* kJournalName = "File_Save_Set.journal";
 // Begins a set guarded by the journal in dir. Sets nest: only the outermost one commits.
 void beginSet(const std::string& dir);
 // Ends a set; the outermost end commits it. False when any file of the set could not be
-// written or the commit failed: then nothing of the set was put in place.
+// written or the commit failed: then nothing of the set was put in place (or, when a rename
+// failed past the commit point, not all of it; that is logged).
 bool endSet();
 bool inSet();
 
@@ -25,9 +26,17 @@ bool inSet();
 bool stageWrite(const std::string& data, const std::string& target);
 void stageRemove(const std::string& target);
 
+// Marks the open set as failed: nothing of it will be put in place (a file of the set that
+// must not be written, such as one held back because it cannot be read). why is logged once.
+void failSet(const char* why);
+
 // Start-up: finishes or discards what a killed process left in dir and removes stray
-// temporaries there and beside each extra target (files reached through links).
-void recover(const std::string& dir, const std::vector<std::string>& extraTargets = {});
+// temporaries. guarded names every file a journal may act on: the folder's own files and
+// the files their links end at; an entry for anything else, or a temporary that is not a
+// plain file beside its target, makes the journal count as damaged. Leftover temporaries
+// are removed only under those names (and the journal's). Does nothing in a copy that
+// does not own its save folder.
+void recover(const std::string& dir, const std::vector<std::string>& guarded);
 
 // Name of a temporary for target; leftovers match isTempName().
 std::string tempNameFor(const std::string& target);

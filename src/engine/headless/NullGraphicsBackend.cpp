@@ -14,16 +14,11 @@ namespace engine {
 
 NullGraphicsBackend::NullGraphicsBackend() = default;
 
-bool NullGraphicsBackend::readPngSize(const std::string& path, int& w, int& h) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char b[kPngHeaderBytes];
-    if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return false;
-    return pngSize(b, sizeof b, w, h);
-}
+bool NullGraphicsBackend::readPngSize(const std::string& path, int& w, int& h) { return readPngFileSize(path, w, h); }
 
 TexturePtr NullGraphicsBackend::loadTexture(const std::string& fullPath) {
     int w = 0, h = 0;
-    if (!readPngSize(fullPath, w, h)) return nullptr;
+    if (!imageFitsLimit(fullPath) || !readPngSize(fullPath, w, h)) return nullptr;
     auto t = std::make_shared<NullTexture>(w, h);
     t->setPath(fullPath);
     return t;

@@ -7,6 +7,8 @@
 #include <set>
 #include <system_error>
 
+#include "engine/render/ImageHeader.h"
+
 namespace engine::sdl {
 
 namespace fs = std::filesystem;
@@ -16,6 +18,7 @@ DecodedImages::~DecodedImages() {
 }
 
 SDL_Surface* DecodedImages::decode(const std::string& path) {
+    if (!engine::imageFitsLimit(path)) return nullptr;
     SDL_Surface* raw = IMG_Load(path.c_str());
     if (!raw) return nullptr;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);

@@ -13,15 +13,16 @@ constexpr int kTriggerDown = 16384, kTriggerUp = 8192;
 
 KeyCode GamepadKeys::keyForButton(int button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return KeyCode::KEY_SPACE;
+        case SDL_CONTROLLER_BUTTON_A: return KeyCode::KEY_PAD_A;
+        case SDL_CONTROLLER_BUTTON_B: return KeyCode::KEY_PAD_B;
         case SDL_CONTROLLER_BUTTON_X:
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::KEY_Z;
-        case SDL_CONTROLLER_BUTTON_Y:
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::KEY_X;
-        case SDL_CONTROLLER_BUTTON_B:
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::KEY_C;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return KeyCode::KEY_Z;
+        case SDL_CONTROLLER_BUTTON_Y: return KeyCode::KEY_X;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return KeyCode::KEY_C;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::KEY_LEFT_ARROW;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::KEY_RIGHT_ARROW;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::KEY_UP_ARROW;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::KEY_DOWN_ARROW;
         case SDL_CONTROLLER_BUTTON_START: return KeyCode::KEY_BACK;
         default: return KeyCode::KEY_NONE;
     }
@@ -54,8 +55,8 @@ void GamepadKeys::axis(int axis, int value, const Emit& emit) {
     if (axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT) return;
     const int source = kAxisSource + axis;
     const bool held = held_.count(source) > 0;
-    if (!held && value >= kTriggerDown) hold(source, KeyCode::KEY_SPACE, true, emit);
-    else if (held && value <= kTriggerUp) hold(source, KeyCode::KEY_SPACE, false, emit);
+    if (!held && value >= kTriggerDown) hold(source, KeyCode::KEY_PAD_A, true, emit);
+    else if (held && value <= kTriggerUp) hold(source, KeyCode::KEY_PAD_A, false, emit);
 }
 
 void GamepadKeys::releaseAll(const std::function<void(KeyCode)>& up) {

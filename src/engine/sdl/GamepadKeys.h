@@ -1,9 +1,12 @@
 #pragma once
 // A game controller as the keys the game already knows, so a pad acts through the very
 // paths the keyboard (and so the touch screen) takes:
-//   A, or the right trigger held ...... Space: the lever held
-//   X / Y / B ......................... Z / X / C: the left, centre and right stop buttons
-//   left / right shoulder ............. Z / C, d-pad left / down / right: Z / X / C
+//   A, or the right trigger held ...... the lever held where the lever is on top, else
+//                                       Enter: the focused button
+//   X / Y / B ......................... the left, centre and right stop buttons (B: the back
+//                                       key where no stop button is on top)
+//   left / right shoulder ............. Z / C
+//   d-pad ............................. the arrows: the stop buttons, else the focus
 //   Start ............................. the back key (Esc)
 // A key stays down while any of its buttons is held, so letting go of one of two does
 // not let go of the lever.

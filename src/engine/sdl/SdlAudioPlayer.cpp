@@ -143,7 +143,7 @@ int SdlAudioPlayer::freeChannel(int id) {
 
 int SdlAudioPlayer::play2d(const std::string& filePath, bool loop, float volume) {
     if (!open_ || filePath.empty()) return INVALID_AUDIO_ID;
-    const int id = nextId_;
+    const int id = plays_.nextId();
     bool streamFree;
     {
         std::lock_guard lock(mutex_);
@@ -156,11 +156,7 @@ int SdlAudioPlayer::play2d(const std::string& filePath, bool loop, float volume)
                 musicOwner_ = id;
             }
             Mix_VolumeMusic(toMixVolume(volume));
-            if (Mix_PlayMusic(c->music, -1) == 0) {
-                ++nextId_;
-                plays_[id] = Play{filePath, -1, volume, false, {}};
-                return id;
-            }
+            if (Mix_PlayMusic(c->music, -1) == 0) return plays_.add(Play{filePath, true, volume, false, {}, {-1}});
             std::lock_guard lock(mutex_);
             musicOwner_ = -1;
         }
@@ -178,75 +174,75 @@ int SdlAudioPlayer::play2d(const std::string& filePath, bool loop, float volume)
         owner_[ch] = -1;
         return INVALID_AUDIO_ID;
     }
-    ++nextId_;
-    plays_[id] = Play{filePath, ch, volume, false, {}};
-    return id;
+    return plays_.add(Play{filePath, loop, volume, false, {}, {ch}});
 }
 
 bool SdlAudioPlayer::ended(int id, const Play& p) const {
     std::lock_guard lock(mutex_);
-    if (p.channel < 0) return musicOwner_ != id;
-    return p.channel >= static_cast<int>(owner_.size()) || owner_[p.channel] != id;
+    const int ch = p.extra.channel;
+    if (ch < 0) return musicOwner_ != id;
+    return ch >= static_cast<int>(owner_.size()) || owner_[ch] != id;
 }
 
 bool SdlAudioPlayer::isOnMusicStream(int audioId) const {
-    auto it = plays_.find(audioId);
-    return it != plays_.end() && it->second.channel < 0 && !ended(audioId, it->second);
+    const Play* p = plays_.find(audioId);
+    return p && p->extra.channel < 0 && !ended(audioId, *p);
 }
 
 void SdlAudioPlayer::halt(int id, Play& p) {
+    const int ch = p.extra.channel;
     bool mine = false;
     {
         std::lock_guard lock(mutex_);
-        if (p.channel < 0 && musicOwner_ == id) {
+        if (ch < 0 && musicOwner_ == id) {
             musicOwner_ = -1;
             mine = true;
-        } else if (p.channel >= 0 && p.channel < static_cast<int>(owner_.size()) && owner_[p.channel] == id) {
-            owner_[p.channel] = -1;
+        } else if (ch >= 0 && ch < static_cast<int>(owner_.size()) && owner_[ch] == id) {
+            owner_[ch] = -1;
             mine = true;
         }
     }
     // Outside the lock: halting calls the finished hooks on this thread.
     if (mine) {
-        if (p.channel < 0) Mix_HaltMusic();
-        else Mix_HaltChannel(p.channel);
+        if (ch < 0) Mix_HaltMusic();
+        else Mix_HaltChannel(ch);
     }
 }
 
-void SdlAudioPlayer::setVolume(int id, float volume) {
-    auto it = plays_.find(id);
-    if (it == plays_.end() || ended(id, it->second)) return;
-    it->second.volume = std::clamp(volume, 0.0f, 1.0f);
-    if (it->second.channel < 0) Mix_VolumeMusic(toMixVolume(volume));
-    else Mix_Volume(it->second.channel, toMixVolume(volume));
+// The play, while it is still sounding (the mixer may have ended it already).
+SdlAudioPlayer::Play* SdlAudioPlayer::live(int id) {
+    Play* p = plays_.find(id);
+    return p && !ended(id, *p) ? p : nullptr;
 }
 
-float SdlAudioPlayer::getVolume(int id) const {
-    auto it = plays_.find(id);
-    return it == plays_.end() ? 0.0f : it->second.volume;
+void SdlAudioPlayer::setVolume(int id, float volume) {
+    Play* p = live(id);
+    if (!p) return;
+    p->volume = std::clamp(volume, 0.0f, 1.0f);
+    if (p->extra.channel < 0) Mix_VolumeMusic(toMixVolume(volume));
+    else Mix_Volume(p->extra.channel, toMixVolume(volume));
 }
+
+float SdlAudioPlayer::getVolume(int id) const { return plays_.volume(id); }
 
 void SdlAudioPlayer::pause(int id) {
-    auto it = plays_.find(id);
-    if (it == plays_.end() || ended(id, it->second)) return;
-    it->second.paused = true;
-    if (it->second.channel < 0) Mix_PauseMusic();
-    else Mix_Pause(it->second.channel);
+    Play* p = live(id);
+    if (!p) return;
+    p->paused = true;
+    if (p->extra.channel < 0) Mix_PauseMusic();
+    else Mix_Pause(p->extra.channel);
 }
 
 void SdlAudioPlayer::resume(int id) {
-    auto it = plays_.find(id);
-    if (it == plays_.end() || ended(id, it->second)) return;
-    it->second.paused = false;
-    if (it->second.channel < 0) Mix_ResumeMusic();
-    else Mix_Resume(it->second.channel);
+    Play* p = live(id);
+    if (!p) return;
+    p->paused = false;
+    if (p->extra.channel < 0) Mix_ResumeMusic();
+    else Mix_Resume(p->extra.channel);
 }
 
 void SdlAudioPlayer::stop(int id) {
-    auto it = plays_.find(id);
-    if (it == plays_.end()) return;
-    halt(id, it->second);
-    plays_.erase(it);
+    if (auto p = plays_.take(id)) halt(id, *p);
 }
 
 void SdlAudioPlayer::pauseAll() {
@@ -259,22 +255,22 @@ void SdlAudioPlayer::pauseAll() {
 void SdlAudioPlayer::resumeAll() {
     if (!open_) return;
     allPaused_ = false;
-    for (auto& [id, p] : plays_) {
+    for (auto& [id, p] : plays_.plays()) {
         if (p.paused || ended(id, p)) continue;
-        if (p.channel < 0) Mix_ResumeMusic();
-        else Mix_Resume(p.channel);
+        if (p.extra.channel < 0) Mix_ResumeMusic();
+        else Mix_Resume(p.extra.channel);
     }
 }
 
 void SdlAudioPlayer::stopAll() {
-    for (auto& [id, p] : plays_) halt(id, p);
+    for (auto& [id, p] : plays_.plays()) halt(id, p);
     plays_.clear();
 }
 
 AudioPlayer::State SdlAudioPlayer::getState(int id) const {
-    auto it = plays_.find(id);
-    if (it == plays_.end() || ended(id, it->second)) return State::ERROR;
-    return it->second.paused || allPaused_ ? State::PAUSED : State::PLAYING;
+    const Play* p = plays_.find(id);
+    if (!p || ended(id, *p)) return State::ERROR;
+    return plays_.state(id, allPaused_);
 }
 
 float SdlAudioPlayer::getDuration(const std::string& filePath) {
@@ -285,9 +281,7 @@ float SdlAudioPlayer::getDuration(const std::string& filePath) {
 }
 
 void SdlAudioPlayer::setFinishCallback(int id, FinishCallback cb) {
-    auto it = plays_.find(id);
-    if (it == plays_.end() || ended(id, it->second)) return;
-    it->second.done = std::move(cb);
+    if (live(id)) plays_.setCallback(id, std::move(cb));
 }
 
 void SdlAudioPlayer::preload(const std::string& filePath) {
@@ -295,10 +289,11 @@ void SdlAudioPlayer::preload(const std::string& filePath) {
 }
 
 void SdlAudioPlayer::uncache(const std::string& filePath) {
-    for (auto it = plays_.begin(); it != plays_.end();) {
+    auto& plays = plays_.plays();
+    for (auto it = plays.begin(); it != plays.end();) {
         if (it->second.path == filePath) {
             halt(it->first, it->second);
-            it = plays_.erase(it);
+            it = plays.erase(it);
         } else {
             ++it;
         }
@@ -339,14 +334,7 @@ void SdlAudioPlayer::update(float) {
         std::lock_guard lock(mutex_);
         done.swap(finished_);
     }
-    for (int id : done) {
-        auto it = plays_.find(id);
-        if (it == plays_.end()) continue;  // stopped before the report arrived
-        FinishCallback cb = std::move(it->second.done);
-        std::string path = it->second.path;
-        plays_.erase(it);
-        if (cb) cb(id, path);  // may play or stop others: looked up afresh each time
-    }
+    for (int id : done) plays_.finish(id);  // each looked up afresh: a callback may stop others
 }
 
 }  // namespace engine::sdl

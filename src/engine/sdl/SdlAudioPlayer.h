@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/audio/AudioPlayer.h"
+#include "engine/audio/PlayTable.h"
 
 namespace engine::sdl {
 
@@ -54,13 +55,10 @@ public:
     int channelCount() const { return static_cast<int>(owner_.size()); }
 
 private:
-    struct Play {
-        std::string path;
-        int channel = -1;     // -1: the music stream
-        float volume = 1;
-        bool paused = false;  // paused by its own pause()
-        FinishCallback done;
+    struct Channel {
+        int channel = -1;  // -1: the music stream
     };
+    using Play = PlayTable<Channel>::Play;
     struct Clip {
         Mix_Chunk* chunk = nullptr;
         Mix_Music* music = nullptr;
@@ -73,13 +71,13 @@ private:
     Clip* clip(const std::string& path, bool asMusic);
     int freeChannel(int id);
     bool ended(int id, const Play& p) const;
+    Play* live(int id);
     void halt(int id, Play& p);
 
     bool open_ = false;
     bool silent_ = false;
     bool allPaused_ = false;
-    int nextId_ = 1;
-    std::map<int, Play> plays_;
+    PlayTable<Channel> plays_;
     std::map<std::string, Clip> clips_;
 
     // Shared with the mixer thread.

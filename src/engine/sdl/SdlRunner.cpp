@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlRunner.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "engine/base/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/StartChecks.h"
 #include "engine/host/Host.h"
 #include "engine/sdl/GamepadKeys.h"
 #include "engine/sdl/SdlAudioPlayer.h"
@@ -383,9 +385,15 @@ int runApplication(const RunOptions& opt, const host::AppFactory& makeApp, const
     FileUtils* files = FileUtils::getInstance();
     if (!opt.dataDir.empty()) files->setWritablePath(opt.dataDir);
     const std::string resources = findResourceRoot();
-    if (!isDirectory(resources))
-        engine::log("palmora: no resources at '%s' (build them, or set PALMORA_RESOURCES)", resources.c_str());
+    if (const std::string problem = engine::files::resourcesProblem(resources); !problem.empty()) {
+        engine::log("palmora: %s", problem.c_str());
+        // Started from a menu there is no terminal to read it in.
+        if (!opt.headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Palmora", problem.c_str(), nullptr);
+        return 1;
+    }
     files->setResourceRoot(resources);
+    if (const std::string problem = engine::files::saveFolderProblem(files->getWritablePath()); !problem.empty())
+        engine::log("palmora: %s", problem.c_str());
 
     g_stop = 0;
     installQuitSignals();
@@ -425,6 +433,14 @@ int runApplication(const RunOptions& opt, const host::AppFactory& makeApp, const
         s.window = SDL_CreateWindow("Palmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (s.window) {
             SDL_SetWindowMinimumSize(s.window, 192, 256);
+            // The game's own icon for the taskbar and the window switcher; without it the
+            // desktop shows a generic one.
+            if (SDL_Surface* icon = IMG_Load((resources + "/img/Icon/Icon_PALMORA.png").c_str())) {
+                SDL_SetWindowIcon(s.window, icon);
+                SDL_FreeSurface(icon);
+            } else {
+                engine::log("palmora: the window icon cannot be read: %s", IMG_GetError());
+            }
             s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
             if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
         }

@@ -28,7 +28,7 @@
 namespace engine::sdl {
 
 // Returns the process exit code: 0, 1 when the run failed (a shot not written, a missing
-// asset with --strict-assets, no window), 2 for a wrong command line or script.
+// asset with --strict-assets, no resources, no window), 2 for a wrong command line or script.
 int runApplication(const RunOptions& options, const host::AppFactory& makeApp, const host::RunHooks& hooks = {});
 
 // $PALMORA_RESOURCES, else resources/ beside the running program.

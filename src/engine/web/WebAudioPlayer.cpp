@@ -39,44 +39,41 @@ void WebAudioPlayer::setLoopPoints(const std::string& fullPath, double loopStart
 
 int WebAudioPlayer::play2d(const std::string& filePath, bool loop, float volume) {
     if (ended_ || !open_) return INVALID_AUDIO_ID;
-    const int id = nextId_++;
     volume = std::clamp(volume, 0.0f, 1.0f);
-    plays_[id] = Play{filePath, loop, volume, false, {}};
+    decltype(plays_)::Play p;
+    p.path = filePath;
+    p.loop = loop;
+    p.volume = volume;
+    const int id = plays_.add(std::move(p));
     palmora_web_audio_play(id, filePath.c_str(), loop ? 1 : 0, volume);
     return id;
 }
 
 void WebAudioPlayer::setVolume(int id, float volume) {
-    auto it = plays_.find(id);
-    if (it == plays_.end()) return;
-    it->second.volume = std::clamp(volume, 0.0f, 1.0f);
-    palmora_web_audio_volume(id, it->second.volume);
+    auto* p = plays_.find(id);
+    if (!p) return;
+    p->volume = std::clamp(volume, 0.0f, 1.0f);
+    palmora_web_audio_volume(id, p->volume);
 }
 
-float WebAudioPlayer::getVolume(int id) const {
-    auto it = plays_.find(id);
-    return it == plays_.end() ? 0.0f : it->second.volume;
-}
+float WebAudioPlayer::getVolume(int id) const { return plays_.volume(id); }
 
 void WebAudioPlayer::pause(int id) {
-    auto it = plays_.find(id);
-    if (it == plays_.end() || it->second.paused) return;
-    it->second.paused = true;
+    auto* p = plays_.find(id);
+    if (!p || p->paused) return;
+    p->paused = true;
     palmora_web_audio_pause(id);
 }
 
 void WebAudioPlayer::resume(int id) {
-    auto it = plays_.find(id);
-    if (it == plays_.end() || !it->second.paused) return;
-    it->second.paused = false;
+    auto* p = plays_.find(id);
+    if (!p || !p->paused) return;
+    p->paused = false;
     palmora_web_audio_resume(id);
 }
 
 void WebAudioPlayer::stop(int id) {
-    auto it = plays_.find(id);
-    if (it == plays_.end()) return;
-    plays_.erase(it);
-    palmora_web_audio_stop(id);
+    if (plays_.erase(id)) palmora_web_audio_stop(id);
 }
 
 void WebAudioPlayer::pauseAll() {
@@ -88,15 +85,11 @@ void WebAudioPlayer::resumeAll() {
 }
 
 void WebAudioPlayer::stopAll() {
-    for (auto& [id, p] : plays_) palmora_web_audio_stop(id);
+    for (auto& [id, p] : plays_.plays()) palmora_web_audio_stop(id);
     plays_.clear();
 }
 
-AudioPlayer::State WebAudioPlayer::getState(int id) const {
-    auto it = plays_.find(id);
-    if (it == plays_.end()) return State::ERROR;
-    return it->second.paused ? State::PAUSED : State::PLAYING;
-}
+AudioPlayer::State WebAudioPlayer::getState(int id) const { return plays_.state(id); }
 
 float WebAudioPlayer::getDuration(const std::string& filePath) {
     if (open_) {
@@ -106,10 +99,7 @@ float WebAudioPlayer::getDuration(const std::string& filePath) {
     return SilentAudioPlayer::readDuration(filePath);  // from the header until decoded
 }
 
-void WebAudioPlayer::setFinishCallback(int id, FinishCallback cb) {
-    auto it = plays_.find(id);
-    if (it != plays_.end()) it->second.done = std::move(cb);
-}
+void WebAudioPlayer::setFinishCallback(int id, FinishCallback cb) { plays_.setCallback(id, std::move(cb)); }
 
 void WebAudioPlayer::preload(const std::string& filePath) {
     if (open_) palmora_web_audio_load(filePath.c_str());
@@ -141,12 +131,7 @@ void WebAudioPlayer::update(float) {
             if (plays_.erase(-ids[i])) engine::log("sound %d cannot be decoded by this browser", -ids[i]);
             continue;
         }
-        auto it = plays_.find(ids[i]);
-        if (it == plays_.end()) continue;
-        FinishCallback done = std::move(it->second.done);
-        const std::string path = it->second.path;
-        plays_.erase(it);
-        if (done) done(ids[i], path);
+        plays_.finish(ids[i]);
     }
 }
 

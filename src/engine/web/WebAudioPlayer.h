@@ -12,10 +12,10 @@
 //    callbacks on the main loop
 //  - browsers start sound only after a gesture: the context resumes on the first touch,
 //    click or key
-#include <map>
 #include <string>
 
 #include "engine/audio/AudioPlayer.h"
+#include "engine/audio/PlayTable.h"
 
 namespace engine::web {
 
@@ -50,17 +50,10 @@ public:
     void update(float dt) override;
 
 private:
-    struct Play {
-        std::string path;
-        bool loop = false;
-        float volume = 1;
-        bool paused = false;
-        FinishCallback done;
-    };
+    struct Nothing {};
     bool open_ = false;
     bool ended_ = false;
-    int nextId_ = 1;
-    std::map<int, Play> plays_;
+    PlayTable<Nothing> plays_;
 };
 
 }  // namespace engine::web

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "engine/Log.h"
+#include "engine/render/ImageHeader.h"
 #include "engine/web/WebText.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -156,6 +157,7 @@ WebGraphics::~WebGraphics() {
 
 TexturePtr WebGraphics::loadTexture(const std::string& fullPath) {
     int w = 0, h = 0, n = 0;
+    if (!engine::imageFitsLimit(fullPath)) return nullptr;
     unsigned char* pixels = stbi_load(fullPath.c_str(), &w, &h, &n, 4);
     if (!pixels) {
         engine::log("image '%s' cannot be read: %s", fullPath.c_str(), stbi_failure_reason());

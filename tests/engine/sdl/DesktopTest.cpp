@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -135,9 +136,12 @@ TEST(GamepadKeys, ButtonsAndTriggerAreTheGamesKeys) {
     using Sent = std::vector<std::pair<KeyCode, bool>>;
 
     const std::map<int, KeyCode> table = {
-        {SDL_CONTROLLER_BUTTON_A, KeyCode::KEY_SPACE},  {SDL_CONTROLLER_BUTTON_X, KeyCode::KEY_Z},
-        {SDL_CONTROLLER_BUTTON_Y, KeyCode::KEY_X},      {SDL_CONTROLLER_BUTTON_B, KeyCode::KEY_C},
+        {SDL_CONTROLLER_BUTTON_A, KeyCode::KEY_PAD_A},  {SDL_CONTROLLER_BUTTON_X, KeyCode::KEY_Z},
+        {SDL_CONTROLLER_BUTTON_Y, KeyCode::KEY_X},      {SDL_CONTROLLER_BUTTON_B, KeyCode::KEY_PAD_B},
         {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KeyCode::KEY_Z}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KeyCode::KEY_C},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::KEY_LEFT_ARROW}, {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::KEY_UP_ARROW},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyCode::KEY_RIGHT_ARROW},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyCode::KEY_DOWN_ARROW},
         {SDL_CONTROLLER_BUTTON_START, KeyCode::KEY_BACK}, {SDL_CONTROLLER_BUTTON_GUIDE, KeyCode::KEY_NONE},
     };
     for (const auto& [button, key] : table) EXPECT_EQ(GamepadKeys::keyForButton(button), key) << button;
@@ -146,11 +150,11 @@ TEST(GamepadKeys, ButtonsAndTriggerAreTheGamesKeys) {
     pad.button(SDL_CONTROLLER_BUTTON_A, true, emit);
     pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000, emit);
     pad.button(SDL_CONTROLLER_BUTTON_A, false, emit);
-    EXPECT_EQ(sent, (Sent{{KeyCode::KEY_SPACE, true}}));
+    EXPECT_EQ(sent, (Sent{{KeyCode::KEY_PAD_A, true}}));
     pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 12000, emit);  // between the two lines: still held
     EXPECT_EQ(sent.size(), 1u);
     pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0, emit);
-    EXPECT_EQ(sent, (Sent{{KeyCode::KEY_SPACE, true}, {KeyCode::KEY_SPACE, false}}));
+    EXPECT_EQ(sent, (Sent{{KeyCode::KEY_PAD_A, true}, {KeyCode::KEY_PAD_A, false}}));
 
     // A pad pulled out lets go of what it held.
     sent.clear();
@@ -238,6 +242,25 @@ TEST(ProgramRun, WideWindowKeepsDesignPointsAndBlackBars) {
 
 namespace {
 
+// The window carries the game's icon, so the taskbar shows it: a real window on an X
+// server of its own, its _NET_WM_ICON read back while the game runs.
+TEST(Window, CarriesTheGamesIcon) {
+    if (run({"sh", "-c", "command -v Xvfb && command -v xprop && command -v xwininfo"}, "/tmp", "/dev/null") != 0)
+        GTEST_SKIP() << "needs Xvfb, xprop and xwininfo";
+    Scratch tmp;
+    const std::string display = ":" + std::to_string(300 + ::getpid() % 600);
+    const std::string script =
+        "Xvfb " + display + " -screen 0 1024x768x24 -nolisten tcp & x=$!; sleep 1; export DISPLAY=" + display +
+        "; SDL_AUDIODRIVER=dummy '" + binaryDir() + "/palmora' --data-dir '" + tmp / "data" +
+        "' --seconds 5 --window 384x512 & p=$!; id=; for i in $(seq 40); do "
+        "id=$(xwininfo -root -tree | awk '/\"Palmora\"/ {print $1; exit}'); [ -n \"$id\" ] && break; sleep 0.2; done; "
+        "sleep 0.5; [ -n \"$id\" ] && xprop -id \"$id\" -notype 32c _NET_WM_ICON | cut -c1-40 > icon.txt; "
+        "wait $p; kill $x";
+    run({"sh", "-c", script}, tmp.dir.string(), tmp / "window.log");
+    EXPECT_EQ(readText(tmp / "icon.txt").rfind("_NET_WM_ICON = 256, 256,", 0), 0u)
+        << readText(tmp / "icon.txt") << readText(tmp / "window.log");
+}
+
 // `make install` into a scratch prefix: the menu entry's command starts the installed game
 // from anywhere (no build tree, no $PALMORA_RESOURCES) and it reaches the title; the entry
 // and the metainfo pass Debian's validators; every hicolor size is there.
@@ -255,6 +278,11 @@ TEST(Install, IntoAPrefixStartsFromTheMenuEntryAndValidates) {
     EXPECT_EQ(run({"desktop-file-validate", desktop}, tmp.dir.string(), tmp / "dfv.log"), 0) << readText(tmp / "dfv.log");
     EXPECT_EQ(run({"appstreamcli", "validate", "--no-net", metainfo}, tmp.dir.string(), tmp / "as.log"), 0)
         << readText(tmp / "as.log");
+
+    // Rated for what it is, simulated gambling with no real money, and described as it plays.
+    const std::string info = readText(metainfo);
+    EXPECT_NE(info.find("<content_attribute id=\"money-gambling\">moderate</content_attribute>"), std::string::npos);
+    EXPECT_EQ(info.find("to trade"), std::string::npos) << "the prize exchange spends nothing";
 
     const std::string entry = readText(desktop);
     const auto at = entry.find("\nExec=");
