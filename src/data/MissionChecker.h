@@ -122,7 +122,7 @@ public:
     // answered inline.
     static void CheckAfterGame(const HistoryData& history, const PlayingData& play) {
         using Memo = mission_rows::AfterGameMemo;
-        // medalLow <= medal <= medalHigh as one unsigned compare.
+        // medalLow <= medal <= medalLow + medalSpan as one unsigned compare.
         const auto medalAbove = static_cast<unsigned>(play.getMedal()) - static_cast<unsigned>(Memo::medalLow);
         if (MissionData::getIns()->flagWord(mission_rows::kTotalGameFirst) == Memo::word &&
             history.getAllGame() < Memo::allGameNext && medalAbove <= Memo::medalSpan) [[likely]]
