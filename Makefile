@@ -59,6 +59,7 @@ web-serve: web
 test-web: web
 	@ctest --preset web
 	@if [ -f tests/web/run.mjs ]; then node tests/web/run.mjs build-web/site; fi
+	@node tests/web/phone.mjs build-web/site
 
 # --- fuzzing: every libFuzzer target for FUZZ_SECONDS each (clang, ASan + UBSan) ---
 FUZZ_SECONDS ?= 180

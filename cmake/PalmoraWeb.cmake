@@ -83,8 +83,8 @@ set_target_properties(palmora PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY $
 set(PALMORA_WEB_LINK
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=32MB
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFORCE_FILESYSTEM=1 -lidbfs.js
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_palmora_state,_palmora_scene
-  -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString,addRunDependency,removeRunDependency
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_palmora_state,_palmora_scene,_palmora_set_saves_owned,_palmora_export_saves,_palmora_import_saves
+  -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString,lengthBytesUTF8,stringToUTF8,addRunDependency,removeRunDependency
   --pre-js ${PALMORA_DATA_JS})
 foreach(js ${PALMORA_WEB_JS})
   list(APPEND PALMORA_WEB_LINK --js-library ${js})

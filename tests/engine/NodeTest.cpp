@@ -78,6 +78,39 @@ TEST_F(NodeTest, VisibleWidthFollowsTheAspectRatioWithTheHeightFixed) {
     expectNear(director()->convertFrameToDesign(1536, 0), {768, 1024});
 }
 
+// The layout is drawn for visible widths 576 to 768: a frame outside that range gets the
+// nearest supported box, centred, with bands beyond it; nothing is cut.
+TEST_F(NodeTest, DesignAreaKeepsTheVisibleWidthInTheLayoutsRange) {
+    struct Case {
+        float w, h;
+        Rect area;
+        float visibleW;
+    } cases[] = {
+        {1170, 2532, {0, 227, 1170, 2080}, 576},   // a tall phone: 576 wide, bands above and below
+        {1080, 1920, {0, 0, 1080, 1920}, 576},     // 9:16 fills it
+        {800, 1200, {0, 0, 800, 1200}, 682.667f},  // in range: all of it
+        {500, 1000, {0, 56, 500, 889}, 576},       // a narrow desktop window
+        {1920, 1080, {555, 0, 810, 1080}, 768},  // landscape: the design width, bands beside
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        const Rect a = director()->designArea(c.w, c.h);
+        EXPECT_NEAR(a.origin.x, c.area.origin.x, 1);
+        EXPECT_NEAR(a.origin.y, c.area.origin.y, 1);
+        EXPECT_NEAR(a.size.width, c.area.size.width, 1);
+        EXPECT_NEAR(a.size.height, c.area.size.height, 1);
+        director()->setFrameSize(a.size.width, a.size.height);
+        EXPECT_NEAR(director()->getVisibleSize().width, c.visibleW, 0.5);
+        EXPECT_FLOAT_EQ(director()->getVisibleSize().height, 1024);
+        // the area's corners are the visible corners
+        expectNear(director()->convertFrameToDesign(a.size.width, 0), {director()->getVisibleSize().width, 1024});
+    }
+    // A frame handed over narrower than supported still lays out at the narrowest width.
+    director()->setFrameSize(500, 1000);
+    EXPECT_FLOAT_EQ(director()->getVisibleSize().width, 576);
+    expectNear(director()->convertFrameToDesign(500, 0), {576, 1024});
+}
+
 TEST_F(NodeTest, ChildrenDrawByZThenByArrival) {
     Node* root = stage();
     std::vector<std::string> order;

@@ -99,11 +99,12 @@ TEST_F(OverlayRenderTest, LoginViewAndPrizeTrade) {
     capture("login_opening.png");
     driver.advance(1.4f);
     capture("login.png");
-    // The bar is white between its emblem and its texts, at its faded opacity over the dim;
-    // the emblem and the plate behind the headings are drawn.
-    const Rgb bar = at(160, 512);
+    // The bar is white above its emblem, at its faded opacity over the dim; the emblem
+    // (inside the middle 576, which the narrowest screen shows) and the plate behind the
+    // headings are drawn.
+    const Rgb bar = at(148, 565);
     EXPECT_GT(bar.r, 150);
-    const Rgb emblem = at(60, 490);
+    const Rgb emblem = at(126, 490);
     EXPECT_GT(emblem.b, emblem.r + 40);
     const Rgb plate = at(384 - 200, 614);  // beside the headings' text, on the dark plate
     EXPECT_LT(plate.r + plate.g + plate.b, 120);

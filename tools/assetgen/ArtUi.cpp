@@ -697,8 +697,9 @@ void loginBand(cairo_t* cr, int w, int h) {
         setColor(cr, hex(0xff4a8a, 0.22));
         cairo_fill(cr);
     }
-    for (double cx : {96.0, double(w) - 96}) {
-        const double cy = h / 2.0, r = 46;
+    // The emblems stay inside the middle 576 of the bar: the narrowest screen shows no more.
+    for (double cx : {w / 2.0 - 236, w / 2.0 + 236}) {
+        const double cy = h / 2.0, r = 40;
         circle(cr, cx, cy, r + 4);
         setGold(cr, cy - r, cy + r);
         cairo_fill(cr);

@@ -3,7 +3,9 @@
 //
 //   palmora-assetgen --out DIR --assets DIR [--contact-sheet DIR]
 //   palmora-assetgen --screens-sheet OUT.png PICTURE.png...   (one sheet of screenshots)
+//   palmora-assetgen --icon SIZE OUT.png [--maskable]            (the app icon at one size)
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "assetgen/Art.h"
 #include "assetgen/Atlas.h"
 #include "assetgen/Audio.h"
 #include "assetgen/Canvas.h"
@@ -129,9 +132,48 @@ std::string jsonEscape(const std::string& s) {
     return o;
 }
 
+// The app icon drawn at its size (not scaled from the 256 px picture). A maskable one keeps
+// everything inside the central circle a launcher's mask always leaves, on a full background.
+bool writeIcon(int size, const std::string& outPath, bool maskable) {
+    if (size < 16 || size > 2048) return false;
+    art::Surface s(size, size);
+    {
+        art::Ctx cr(s);
+        if (maskable) {
+            // the icon's own sky and rays beyond the circle
+            cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, size);
+            cairo_pattern_add_color_stop_rgb(sky, 0, 0x1a / 255.0, 0x6a / 255.0, 1);
+            cairo_pattern_add_color_stop_rgb(sky, 1, 0x08 / 255.0, 0x20 / 255.0, 0x7a / 255.0);
+            cairo_set_source(cr, sky);
+            cairo_paint(cr);
+            cairo_pattern_destroy(sky);
+            for (int i = 0; i < 16; ++i) {
+                const double a = 6.283185307179586 * i / 16;
+                cairo_move_to(cr, size / 2.0, size / 2.0);
+                cairo_arc(cr, size / 2.0, size / 2.0, size, a, a + 3.141592653589793 / 16);
+                cairo_close_path(cr);
+            }
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.08);
+            cairo_fill(cr);
+            const double r = size * 0.4, inner = 0.7;
+            cairo_arc(cr, size / 2.0, size / 2.0, r, 0, 6.283185307179586);
+            cairo_clip(cr);
+            cairo_translate(cr, size * (1 - inner) / 2, size * (1 - inner) / 2);
+            cairo_scale(cr, inner, inner);
+        }
+        art::appIcon(cr, size, size);
+    }
+    const std::vector<unsigned char> png = s.png();
+    std::ofstream f(outPath, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return static_cast<bool>(f);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 4 && std::strcmp(argv[1], "--icon") == 0)
+        return writeIcon(std::atoi(argv[2]), argv[3], argc > 4 && std::strcmp(argv[4], "--maskable") == 0) ? 0 : 1;
     if (argc >= 3 && std::strcmp(argv[1], "--screens-sheet") == 0)
         return writeScreensSheet(argv[2], std::vector<std::string>(argv + 3, argv + argc)) ? 0 : 1;
     Args args;

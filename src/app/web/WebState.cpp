@@ -1,14 +1,21 @@
-// What the page's test hook (window.palmora.state()) reads of the running game: the scene
-// that takes touches ("transition" while one plays) and the play counts, as JSON.
-// Exported from the wasm module by name.
+// What the page reads of the running game and asks of it: the test hook's state
+// (window.palmora.state(): the scene that takes touches, "transition" while one plays, and
+// the play counts, as JSON), who owns the saves (one tab at a time), and the saves as one
+// file for the page's export and import. Exported from the wasm module by name.
+#include <emscripten.h>
+
 #include <cstdio>
 #include <string>
 
 #include "data/PlayingData.h"
+#include "data/SaveTransfer.h"
+#include "engine/files/FileUtils.h"
+#include "engine/files/SaveSet.h"
 #include "engine/base/Director.h"
 #include "engine/node/Scene.h"
 #include "engine/web/WebRunner.h"
 #include "machine/PlayState.h"
+#include "platform/NativeBridge.h"
 #include "scenes/GameScene.h"
 #include "scenes/SplashScene.h"
 #include "scenes/TitleScene.h"
@@ -78,6 +85,33 @@ const char* palmora_state() {
                   engine::web::storageIsPersistent() ? "true" : "false");
     json = buf;
     return json.c_str();
+}
+
+
+// Whether this tab keeps the saves; a tab that does not plays on without saving, and why
+// is what the game tells the player.
+EMSCRIPTEN_KEEPALIVE void palmora_set_saves_owned(int owned, const char* why) {
+    engine::files::setSavesOwned(owned != 0, why ? why : "");
+}
+
+// The store files as they are in the save folder, as one file (see SaveTransfer.h).
+EMSCRIPTEN_KEEPALIVE const char* palmora_export_saves() {
+    static std::string file;
+    file = datastore::exportSaves(engine::FileUtils::getInstance()->getWritablePath(), NativeBridge::getVersionName());
+    return file.c_str();
+}
+
+// Checks an exported file whole and puts its stores in place as one save set. Answers ""
+// when done (the page then reloads, so every store is read again), else the reason.
+// From then on this tab saves nothing: its stores in memory are the replaced ones.
+EMSCRIPTEN_KEEPALIVE const char* palmora_import_saves(const char* data, int length) {
+    static std::string error;
+    error.clear();
+    const std::string text(data, static_cast<size_t>(length > 0 ? length : 0));
+    if (datastore::importSaves(engine::FileUtils::getInstance()->getWritablePath(), text,
+                               NativeBridge::getVersionName(), &error))
+        engine::files::setSavesOwned(false, "保存データを読み込みました。再読み込みします。");
+    return error.c_str();
 }
 
 }

@@ -1,6 +1,7 @@
 #include "engine/base/Director.h"
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 #include "engine/Log.h"
@@ -57,6 +58,7 @@ void Director::reset() {
     d->captures_.clear();
     d->backend_ = nullptr;
     d->design_ = {768, 1024};
+    d->narrowest_ = d->widest_ = 0;
     d->frameSize_ = {768, 1024};
     d->visible_ = {768, 1024};
     d->interval_ = 1.0 / 45.0;
@@ -75,16 +77,43 @@ void Director::setDesignResolutionSize(float w, float h) {
     setFrameSize(frameSize_.width, frameSize_.height);
 }
 
+void Director::setVisibleWidthRange(float narrowest, float widest) {
+    narrowest_ = narrowest > 0 ? narrowest : 0;
+    widest_ = widest > 0 ? std::max(widest, narrowest_) : 0;
+    setFrameSize(frameSize_.width, frameSize_.height);
+}
+
+float Director::getNarrowestVisibleWidth() const {
+    const float n = narrowest_ > 0 ? narrowest_ : design_.width * 0.75f;
+    return std::min(n, getWidestVisibleWidth());
+}
+
+float Director::getWidestVisibleWidth() const { return widest_ > 0 ? widest_ : design_.width; }
+
+Rect Director::designArea(float w, float h) const {
+    if (w <= 0 || h <= 0 || design_.height <= 0) return {0, 0, std::max(w, 0.0f), std::max(h, 0.0f)};
+    const float visibleW = std::clamp(w * design_.height / h, getNarrowestVisibleWidth(), getWidestVisibleWidth());
+    // The largest box of that aspect, in whole pixels, centred.
+    const float aspect = visibleW / design_.height;
+    float bw = w, bh = h;
+    if (w / h > aspect) bw = std::min(w, std::round(h * aspect));
+    else bh = std::min(h, std::round(w / aspect));
+    return {std::floor((w - bw) / 2), std::floor((h - bh) / 2), bw, bh};
+}
+
 void Director::setFrameSize(float w, float h) {
     if (w <= 0 || h <= 0) return;
     frameSize_ = {w, h};
-    // Height fixed: the visible width follows the frame's aspect ratio.
-    visible_ = {w * design_.height / h, design_.height};
+    // Height fixed: the visible width follows the frame's aspect ratio. Narrower than the
+    // layout supports would cut its panels, so it is held there; a wider frame only shows
+    // more of the scenes' sides (backends keep to designArea, which ends at the widest).
+    visible_ = {std::max(w * design_.height / h, getNarrowestVisibleWidth()), design_.height};
 }
 
 Vec2 Director::convertFrameToDesign(float px, float py) const {
-    float s = frameSize_.height > 0 ? visible_.height / frameSize_.height : 1.0f;
-    return {px * s, (frameSize_.height - py) * s};
+    const float sx = frameSize_.width > 0 ? visible_.width / frameSize_.width : 1.0f;
+    const float sy = frameSize_.height > 0 ? visible_.height / frameSize_.height : 1.0f;
+    return {px * sx, (frameSize_.height - py) * sy};
 }
 
 // --- scenes -----------------------------------------------------------------------------

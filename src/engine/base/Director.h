@@ -10,7 +10,10 @@
 //   6. a requested screen capture is written.
 //
 // Design resolution 768 x 1024 with the height fixed: the visible width follows the
-// frame's aspect ratio, the visible origin is (0, 0).
+// frame's aspect ratio, held between the narrowest width the layout supports (3/4 of the
+// design width unless set) and the design width. A frame outside that range shows the
+// design area whole inside it (designArea), with bands beyond either end; the visible
+// origin is (0, 0).
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -38,7 +41,16 @@ public:
 
     // --- display --------------------------------------------------------------------------
     void setDesignResolutionSize(float width, float height);  // height fixed
-    // The window's drawable size in pixels; the visible width follows its aspect ratio.
+    // The visible widths the layout supports, in design points (narrowest, widest).
+    void setVisibleWidthRange(float narrowest, float widest);
+    float getNarrowestVisibleWidth() const;
+    float getWidestVisibleWidth() const;
+    // Where the design area sits in a drawable of w x h pixels (origin top left): all of
+    // it when its aspect is in range, else the largest box of the nearest supported aspect,
+    // centred. Backends draw into that box and hand its size to setFrameSize.
+    Rect designArea(float widthPx, float heightPx) const;
+    // The design area's size in pixels; the visible width follows its aspect ratio, never
+    // below the narrowest (a narrower frame is drawn squeezed: use designArea).
     void setFrameSize(float widthPx, float heightPx);
     Size getFrameSize() const { return frameSize_; }
     Size getDesignResolutionSize() const { return design_; }
@@ -120,6 +132,7 @@ private:
     void drawScene();
 
     Size design_{768, 1024};
+    float narrowest_ = 0, widest_ = 0;  // 0: 3/4 of the design width, the design width
     Size frameSize_{768, 1024};
     Size visible_{768, 1024};
     Color4B clear_{0, 0, 0, 255};

@@ -342,9 +342,10 @@ std::string findResourceRoot() {
 
 SDL_Rect designArea(int w, int h) {
     if (w <= 0 || h <= 0) return {0, 0, std::max(w, 0), std::max(h, 0)};
-    const int widest = static_cast<int>(std::lround(h * kDesignW / kDesignH));
-    if (w <= widest) return {0, 0, w, h};
-    return {(w - widest) / 2, 0, widest, h};
+    // The director's policy: the visible width held in the layout's range, bands beyond it.
+    const Rect r = Director::getInstance()->designArea(static_cast<float>(w), static_cast<float>(h));
+    return {static_cast<int>(r.origin.x), static_cast<int>(r.origin.y), static_cast<int>(r.size.width),
+            static_cast<int>(r.size.height)};
 }
 
 void defaultWindowSize(int usableWidth, int usableHeight, int* width, int* height) {

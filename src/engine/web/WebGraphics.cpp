@@ -11,6 +11,8 @@
 #include "engine/render/ImageHeader.h"
 #include "engine/web/WebText.h"
 
+extern "C" char* palmora_web_renderer_name();  // library_web.js; malloc'd, or null
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #include <stb_image.h>
@@ -143,7 +145,10 @@ WebGraphics::WebGraphics() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    engine::log("renderer: WebGL 2 (%s)", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    // The browser's real renderer where it tells it (the GL_RENDERER string is masked).
+    char* renderer = palmora_web_renderer_name();
+    engine::log("renderer: WebGL 2 (%s)", renderer ? renderer : reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    std::free(renderer);
 }
 
 WebGraphics::~WebGraphics() {

@@ -5,7 +5,81 @@ mergeInto(LibraryManager.library, {
   // The writable directory lives in IndexedDB. It is read in before the game starts; a
   // browser that refuses it (private modes) leaves the directory in memory, and the page
   // learns so through Module.storageUnavailable.
-  $palmoraStore: { dir: null, inFlight: false, pending: false, ok: false },
+  $palmoraStore: {
+    dir: null, inFlight: false, pending: false, ok: false, waiting: [],
+    // IDBFS's own database layout (one database per mount, store FILE_DATA).
+    DB_VERSION: 21, STORE: 'FILE_DATA',
+    // A record IDBFS cannot take in (no mode, or a file without contents) would stop the
+    // whole read and with it every save. Such a record is read as that one file damaged:
+    // what it holds is kept beside it as NAME.corrupt (as the game keeps a damaged file),
+    // and the store whose file it was starts fresh.
+    repair: function (dir, then) {
+      var req;
+      try { req = indexedDB.open(dir, palmoraStore.DB_VERSION); } catch (e) { then(); return; }
+      req.onupgradeneeded = function (e) {
+        var db = e.target.result;
+        var st = db.objectStoreNames.contains(palmoraStore.STORE) ? e.target.transaction.objectStore(palmoraStore.STORE)
+                                                                    : db.createObjectStore(palmoraStore.STORE);
+        if (!st.indexNames.contains('timestamp')) st.createIndex('timestamp', 'timestamp', { unique: false });
+      };
+      req.onerror = function (e) { e.preventDefault(); then(); };
+      req.onsuccess = function () {
+        var db = req.result;
+        var finish = function () { try { db.close(); } catch (e) {} then(); };
+        var tx;
+        try { tx = db.transaction([palmoraStore.STORE], 'readwrite'); } catch (e) { finish(); return; }
+        var st = tx.objectStore(palmoraStore.STORE);
+        var keys = {}, bad = [];
+        var cur = st.openCursor();
+        cur.onsuccess = function () {
+          var c = cur.result;
+          if (c) {
+            keys[c.key] = true;
+            var v = c.value;
+            var mode = v && typeof v.mode === 'number' ? v.mode : null;
+            var isDir = mode !== null && (mode & 61440) === 16384;
+            var isFile = mode !== null && (mode & 61440) === 32768;
+            if (!v || !(v.timestamp instanceof Date) || !(isDir || (isFile && v.contents && v.contents.length !== undefined)))
+              bad.push({ key: c.key, value: v });
+            c.continue();
+            return;
+          }
+          bad.forEach(function (b) {
+            var aside = b.key + '.corrupt';
+            for (var n = 1; keys[aside]; ++n) aside = b.key + '.corrupt.' + n;
+            keys[aside] = true;
+            var v = b.value, bytes;
+            if (v && v.contents && v.contents.length !== undefined) bytes = new Uint8Array(v.contents);
+            else {
+              var text = '';
+              try { text = JSON.stringify(v); } catch (e) { text = String(v); }
+              bytes = new TextEncoder().encode(text || '');
+            }
+            st.put({ timestamp: new Date(), mode: 33206, contents: bytes }, aside);
+            st.delete(b.key);
+            console.info('palmora: a damaged save record ' + b.key + ' kept as ' + aside + '; that store starts fresh');
+          });
+          Module.storageRepaired = bad.map(function (b) { return String(b.key); });
+        };
+        tx.oncomplete = finish;
+        tx.onerror = function (e) { e.preventDefault(); finish(); };
+        tx.onabort = finish;
+      };
+    },
+    // What the page may tell of the store (private windows keep it only for the session).
+    probe: function () {
+      var info = Module.storageInfo = { persisted: null, quota: null };
+      if (!navigator.storage) return;
+      if (navigator.storage.persist) {
+        // Asked, not awaited: a refusal only means the browser may evict under pressure.
+        navigator.storage.persist().then(function (granted) { info.persisted = Module.storagePersisted = granted; },
+                                         function () { info.persisted = Module.storagePersisted = false; });
+      }
+      if (navigator.storage.estimate) {
+        navigator.storage.estimate().then(function (e) { info.quota = e && e.quota || 0; }, function () {});
+      }
+    }
+  },
 
   palmora_web_mount_storage__deps: ['$palmoraStore'],
   palmora_web_mount_storage: function (dirPtr) {
@@ -17,31 +91,39 @@ mergeInto(LibraryManager.library, {
       if (!ok && Module.onStorageUnavailable) Module.onStorageUnavailable();
       _palmora_web_storage_ready(ok ? 1 : 0);
     };
+    // The page's flush callbacks: run once every save asked for so far is in the store.
+    Module.whenSavesFlushed = function (cb) {
+      var st = palmoraStore;
+      if (!st.ok || (!st.inFlight && !st.pending)) { setTimeout(cb, 0); return; }
+      st.waiting.push(cb);
+    };
     try { FS.mkdir(dir); } catch (e) { /* already there */ }
     if (typeof indexedDB === 'undefined' || !indexedDB) { done(false); return; }
-    if (navigator.storage && navigator.storage.persist) {
-      // Asked, not awaited: a refusal only means the browser may evict under pressure.
-      navigator.storage.persist().then(function (granted) { Module.storagePersisted = granted; },
-                                       function () { Module.storagePersisted = false; });
-    }
-    try {
-      FS.mount(IDBFS, {}, dir);
-    } catch (e) { done(false); return; }
-    var settled = false;
-    // A store that never answers must not keep the game from starting.
-    var timer = setTimeout(function () {
-      if (settled) return;
-      settled = true;
-      console.warn('palmora: the browser store does not answer; playing without it');
-      done(false);
-    }, 10000);
-    FS.syncfs(true, function (err) {
-      if (settled) return;
-      settled = true;
-      clearTimeout(timer);
-      if (err) console.warn('palmora: the browser store cannot be read:', err);
-      done(!err);
-    });
+    palmoraStore.probe();
+    var mount = function () {
+      try {
+        FS.mount(IDBFS, {}, dir);
+      } catch (e) { done(false); return; }
+      var settled = false;
+      // A store that never answers must not keep the game from starting.
+      var timer = setTimeout(function () {
+        if (settled) return;
+        settled = true;
+        console.error('palmora: the browser store does not answer; playing without it');
+        done(false);
+      }, 10000);
+      FS.syncfs(true, function (err) {
+        if (settled) return;
+        settled = true;
+        clearTimeout(timer);
+        if (err) console.error('palmora: the browser store cannot be read:', err);
+        done(!err);
+      });
+    };
+    var repaired = false;
+    var afterRepair = function () { if (!repaired) { repaired = true; mount(); } };
+    setTimeout(afterRepair, 5000);  // a store too slow to look through is read as it is
+    palmoraStore.repair(dir, afterRepair);
   },
 
   // After every save point: one write-out in flight, at most one more asked for.
@@ -49,15 +131,19 @@ mergeInto(LibraryManager.library, {
   palmora_web_flush_storage: function () {
     var st = palmoraStore;
     if (!st.ok) return;
+    // A tab that does not own the saves never writes the store (another tab does).
+    if (Module.savesOwned === false) return;
     if (st.inFlight) { st.pending = true; return; }
     var run = function () {
       st.inFlight = true;
       st.pending = false;
       FS.syncfs(false, function (err) {
         st.inFlight = false;
-        if (err) console.warn('palmora: the browser store cannot be written:', err);
+        if (err) console.error('palmora: the browser store cannot be written:', err);
         Module.storageFlushes = (Module.storageFlushes || 0) + 1;
-        if (st.pending) run();
+        if (st.pending) { run(); return; }
+        var w = st.waiting; st.waiting = [];
+        w.forEach(function (cb) { try { cb(); } catch (e) { console.error(e); } });
       });
     };
     run();
@@ -65,12 +151,19 @@ mergeInto(LibraryManager.library, {
 
   // --- the page ----------------------------------------------------------------------
   palmora_web_watch_page: function () {
-    var hidden = false;
-    var set = function (h) {
-      if (h === hidden) return;
-      hidden = h;
+    // The game runs only while nothing holds it: the page hidden, or what the page asks for
+    // through Module.holdGame(reason, on) (the phone turned sideways, the drawing context
+    // lost, a save being exported). The first hold runs the background step, which saves.
+    var holds = {}, held = false;
+    var update = function () {
+      var h = Object.keys(holds).some(function (k) { return holds[k]; });
+      if (h === held) return;
+      held = h;
       _palmora_web_page_hidden(h ? 1 : 0);
     };
+    var set = function (h) { holds.hidden = h; update(); };
+    Module.holdGame = function (reason, on) { holds[reason] = !!on; update(); };
+    Module.gameHeld = function () { return held; };
     document.addEventListener('visibilitychange', function () { set(document.visibilityState === 'hidden'); });
     window.addEventListener('pagehide', function () { set(true); });
     window.addEventListener('pageshow', function (e) { if (e.persisted) set(false); });
@@ -111,6 +204,23 @@ mergeInto(LibraryManager.library, {
     // page offers the link to tap instead.
     if (Module.onBlockedLink) { Module.onBlockedLink(url); return 1; }
     return 0;
+  },
+
+  // The GPU's own name where the browser gives it (Chromium, WebKit); the masked one else.
+  palmora_web_renderer_name__deps: ['malloc'],
+  palmora_web_renderer_name: function () {
+    var name = null;
+    try {
+      var gl = GLctx;
+      var ext = gl.getExtension('WEBGL_debug_renderer_info');
+      name = ext ? gl.getParameter(ext.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER);
+    } catch (e) { name = null; }
+    if (!name) return 0;
+    name = String(name);
+    var n = lengthBytesUTF8(name) + 1;
+    var ptr = _malloc(n);
+    stringToUTF8(name, ptr, n);
+    return ptr;
   },
 
   palmora_web_query__deps: ['malloc'],
@@ -232,7 +342,7 @@ mergeInto(LibraryManager.library, {
       try { bytes = FS.readFile(path); } catch (e) { bytes = null; }
       if (!bytes) {
         c.failed = true;
-        console.warn('palmora: no sound file ' + path);
+        console.info('palmora: no sound file ' + path);
         return c;
       }
       var copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
@@ -243,7 +353,7 @@ mergeInto(LibraryManager.library, {
       };
       var bad = function (e) {
         c.failed = true;
-        console.warn('palmora: sound ' + path + ' cannot be decoded', e);
+        console.info('palmora: sound ' + path + ' cannot be decoded', e);
         var w = c.waiting; c.waiting = [];
         w.forEach(function (f) { f(); });
       };

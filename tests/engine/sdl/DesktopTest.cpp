@@ -108,7 +108,7 @@ bool pixelAt(const std::string& png, int x, int y, Pixel* p, int* w = nullptr, i
     return true;
 }
 
-TEST(DesignArea, WideWindowsGetBlackBarsNarrowOnesAreFilled) {
+TEST(DesignArea, WideAndVeryNarrowWindowsGetBlackBarsNarrowOnesAreFilled) {
     struct Case {
         int w, h;
         SDL_Rect want;
@@ -118,6 +118,7 @@ TEST(DesignArea, WideWindowsGetBlackBarsNarrowOnesAreFilled) {
         {1200, 600, {375, 0, 450, 600}},   // wide: centred, full height
         {1280, 1024, {256, 0, 768, 1024}},  // a fullscreen display
         {600, 1024, {0, 0, 600, 1024}},    // narrow: filled, the visible width follows
+        {500, 1000, {0, 55, 500, 889}},    // narrower than the layout: its narrowest, bands above and below
         {0, 0, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
