@@ -129,7 +129,7 @@ void BM_FloorNormalGame(benchmark::State& state) {
         ++b.game;
         const auto& t = thresholds[static_cast<int>(r)];
         const uint32_t v = rng.next() & 0xFFFF;
-        const int bonus = v < t.big ? 0 : v < t.big + t.reg ? 1 : 2;
+        const int bonus = v < t.big ? 0 : v < t.bigOrReg ? 1 : 2;
         benchmark::DoNotOptimize(bonus);
     }
     benchmark::DoNotOptimize(b);

@@ -62,6 +62,23 @@ void MissionChecker::CheckBonusSeiritsuG() {
     if (game == 999 && tenzyo == 999) missions->setClearNum(kCeiling999Mission);
 }
 
+void MissionChecker::lookAfterGame() {
+    CheckTotalGame();
+    CheckSamai();
+    // What the next games need, for the flags as these checks left them.
+    using Memo = AfterGameMemo;
+    const MissionData& missions = *MissionData::getIns();
+    const int64_t games = nextThreshold<kTotalGameFirst>(missions, kTotalGame);
+    const int64_t plus = nextThreshold<kPlusFirst>(missions, kPlusMedal);
+    const int64_t minus = nextThreshold<kMinusFirst>(missions, kMinusMedal);  // as a loss
+    Memo::word = missions.flagWord(kTotalGameFirst);
+    Memo::allGameNext = games <= INT_MAX ? static_cast<int>(games) : INT_MAX;
+    const int high = plus <= INT_MAX ? static_cast<int>(plus - 1) : INT_MAX;
+    const int low = minus <= INT_MAX ? static_cast<int>(1 - minus) : INT_MIN;  // low < 0 < high
+    Memo::medalLow = low;
+    Memo::medalSpan = static_cast<unsigned>(high) - static_cast<unsigned>(low);
+}
+
 void MissionChecker::CheckHeiten(int setting, int totalGames) {
     MissionData* missions = MissionData::getIns();
     missions->setClearNum(kHeitenMission);

@@ -50,9 +50,17 @@ struct RowMemo {
     static inline int64_t next = INT64_MIN;  // nothing seen yet: always look
 };
 
+// The lowest figure that would clear one more of the row's missions under its flags as they
+// stand (INT64_MAX once all are cleared). The thresholds rise, so only the first mission not
+// yet cleared counts: when its threshold is not reached, no later one is either.
+template <int First, size_t N>
+int64_t nextThreshold(const MissionData& missions, const std::array<int, N>& thresholds) {
+    const int k = missions.clearedPrefix<First, static_cast<int>(N)>();
+    return k < static_cast<int>(N) ? thresholds[k] : INT64_MAX;
+}
+
 // Clears the row's missions whose threshold the value reaches, in order, and remembers
-// what the row needs next. The thresholds rise, so only the first mission not yet cleared
-// needs a look: when its threshold is not reached, no later one is either.
+// what the row needs next.
 template <int First, size_t N>
 [[gnu::noinline]] void clearReachedAndRemember(const std::array<int, N>& thresholds, int value) {
     using Memo = RowMemo<First, N>;
@@ -60,9 +68,8 @@ template <int First, size_t N>
     MissionData& missions = *MissionData::getIns();
     for (int i = missions.clearedPrefix<First, n>(); i < n && value >= thresholds[i]; ++i)
         missions.setClearNum(First + i);
-    const int k = missions.clearedPrefix<First, n>();
     Memo::word = missions.flagWord(First);
-    Memo::next = k < n ? thresholds[k] : INT64_MAX;
+    Memo::next = nextThreshold<First>(missions, thresholds);
 }
 
 // The check itself: almost every game ends at the remembered figure.
@@ -73,6 +80,22 @@ void clearReached(const std::array<int, N>& thresholds, int value) {
         return;
     clearReachedAndRemember<First>(thresholds, value);
 }
+
+// The checks after every game (lifetime games, then the medal balance) as one test: the
+// flag word their missions share, and the lifetime games and balances under which none of
+// them has anything to clear for that word. Like a row's memo it is a function of the word
+// alone, so it holds whatever instance of the store, and whoever cleared a mission.
+static_assert((kTotalGameFirst - 1) / 64 == (kMinusFirst + kMinusMedal.size() - 1) / 64 &&
+                  (kPlusFirst - 1) / 64 == (kTotalGameFirst - 1) / 64,
+              "the missions checked after every game lie in one flag word");
+struct AfterGameMemo {
+    static inline uint64_t word = 0;
+    // Nothing seen yet: every figure looks.
+    static inline int allGameNext = INT_MIN;  // lifetime games from which one more clears
+    // The balances medalLow .. medalLow + medalSpan clear nothing.
+    static inline int medalLow = 0;
+    static inline unsigned medalSpan = 0;
+};
 
 }  // namespace mission_rows
 
@@ -94,6 +117,18 @@ public:
         clearReached<kPlusFirst>(kPlusMedal, medal);
         clearReached<kMinusFirst>(kMinusMedal, medal == INT_MIN ? INT_MAX : -medal);
     }
+    // After every game: CheckTotalGame, then CheckSamai, with the figures of these stores.
+    // Almost every game changes neither the flags nor a figure past a threshold, which is
+    // answered inline.
+    static void CheckAfterGame(const HistoryData& history, const PlayingData& play) {
+        using Memo = mission_rows::AfterGameMemo;
+        // medalLow <= medal <= medalLow + medalSpan as one unsigned compare.
+        const auto medalAbove = static_cast<unsigned>(play.getMedal()) - static_cast<unsigned>(Memo::medalLow);
+        if (MissionData::getIns()->flagWord(mission_rows::kTotalGameFirst) == Memo::word &&
+            history.getAllGame() < Memo::allGameNext && medalAbove <= Memo::medalSpan) [[likely]]
+            return;
+        lookAfterGame();
+    }
     static void CheckHeiten(int setting, int totalGames);  // 60-67: setting revealed
     static void CheckWhyBonus(std::string_view role);     // 68-75: role of the winning game
 
@@ -110,4 +145,7 @@ public:
         if (announcer->getPresenter()) announcer->MissionChecker();
     }
     static void ActiveMissionReset();   // a popup that vanished with its scene blocks nothing
+
+private:
+    [[gnu::noinline]] static void lookAfterGame();
 };

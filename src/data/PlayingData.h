@@ -85,9 +85,10 @@ public:
     // Counting operations; none of them saves.
     // One more hit of a drawn role, by its place in Bell, Rep, Sui, CheN, CheK, CheC, Rea,
     // Nil (0..7). An index rather than a switch: the role of a game is random, and a
-    // branch on it would be mispredicted every few games.
+    // branch on it would be mispredicted every few games. A plain add, as the game's other
+    // books of the visit: a loaded count is kept within +-2^26 and a visit is far shorter.
     static constexpr int kRoleCountSlots = 8;
-    void addRoleCount(int slot) { datastore::satAdd(this->*kRoleCountFields[slot], 1); }
+    void addRoleCount(int slot) { ++(this->*kRoleCountFields[slot]); }
     void addGame() { datastore::satAdd(Game, 1); }
     void addBig() { datastore::satAdd(Big, 1); }
     void addReg() { datastore::satAdd(Reg, 1); }

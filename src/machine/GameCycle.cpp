@@ -39,6 +39,14 @@ constexpr uint32_t kFirstKakuOneIn = 3;
 bool coinFlip() { return (platform::random32() & 1u) == 0; }
 }  // namespace
 
+// Out of sight of the callers: were the empty default visible, GCC would guard the call of
+// every game with a compare against it (speculative devirtualization), which costs a
+// listener that overrides it, such as the simulator's, more than it saves one that does not.
+#if defined(__GNUC__) && !defined(__clang__)
+[[gnu::noipa]]
+#endif
+void GameCycleListener::gamePlayed(GameResult) {}
+
 GameCycle::GameCycle(GameCycleListener* listener) : listener_(listener ? listener : &silent_) {}
 
 // --- lever and tick ---------------------------------------------------------------------
@@ -79,12 +87,10 @@ void GameCycle::applyStopRule() {
 // loaded visit is kept within +-2^26 and a day is about 10,500 games, so they cannot wrap;
 // the lifetime count saturates.
 [[gnu::always_inline]] inline void GameCycle::chargeGame(PlayingData& pd, HistoryData& history, bool bonusGame) {
-    const int inHand = pd.getMedalShoji() - CoinLogic::kBet;
-    if (inHand < 0) [[unlikely]] {
-        pd.setMedalShoji(inHand + kPurchase);
+    pd.setMedalShoji(pd.getMedalShoji() - CoinLogic::kBet);
+    if (pd.getMedalShoji() < 0) [[unlikely]] {
+        pd.setMedalShoji(pd.getMedalShoji() + kPurchase);
         pd.addToshigaku();
-    } else {
-        pd.setMedalShoji(inHand);
     }
     history.addAllGame(1);
     const int medal = pd.getMedal() - CoinLogic::kBet;
@@ -121,7 +127,8 @@ void GameCycle::ChoiceFlag(float) {
     applyStopRule();
     ready_ = true;
 
-    chargeGame(pd, *HistoryData::getIns(), false);
+    HistoryData& history = *HistoryData::getIns();
+    chargeGame(pd, history, false);
 
     const Role drawnRole = MachineData::getIns()->drawRole();
     CoinLogic::Counting(drawnRole, pd);
@@ -148,7 +155,6 @@ void GameCycle::ChoiceFlag(float) {
     if (drawn != kDrawNone && !bonusShown) [[unlikely]] {
         MissionChecker::CheckWhyBonus(roleName(role));
 
-        HistoryData& history = *HistoryData::getIns();
         const tagTypeBonus type = drawn == kDrawBIG ? tagTypeBonus::BIG : tagTypeBonus::REG;
         if (type == tagTypeBonus::BIG) {
             pd.addBig();
@@ -196,8 +202,7 @@ void GameCycle::ChoiceFlag(float) {
     }
 
     ratesHeld_ = false;  // the rates follow the games again
-    MissionChecker::CheckTotalGame();
-    MissionChecker::CheckSamai();
+    MissionChecker::CheckAfterGame(history, pd);
     MissionChecker::pop();
 }
 

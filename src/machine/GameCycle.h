@@ -51,7 +51,8 @@ public:
 
     // The one call of every game, normal or bonus. It comes before any bonus decision, so
     // the play data still holds the mode the game was drawn in and the bonuses before it.
-    virtual void gamePlayed(GameResult game) {}
+    // (Empty, like the others; defined in GameCycle.cpp.)
+    virtual void gamePlayed(GameResult game);
 
     // A bonus is won and booked; the play state is LineUp. The scene springs the lever back,
     // vibrates, creates the bonus view with its lamp pattern, stops the music, runs the

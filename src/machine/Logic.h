@@ -84,22 +84,35 @@ constexpr const Row* find(int setting, int mode) {
 }
 
 struct Thresholds {
-    uint32_t big = 0, reg = 0;  // 100 % is 65536
+    uint32_t big = 0;        // 100 % is 65536
+    uint32_t bigOrReg = 0;   // big plus the REG threshold: a value below it and not below big is a REG
 };
-using Dense = std::array<std::array<std::array<Thresholds, kRoleCount>, kModeCount>, 6>;
+// Indexed by the setting value itself (0..7, each holding the row settingRow gives it) and
+// with the roles padded to 16, so a draw finds its entry by shifts, without the setting's
+// offset or a multiply.
+inline constexpr int kDenseSettings = 8;
+inline constexpr int kDenseRoles = 16;
+static_assert(kRoleCount <= kDenseRoles);
+using Dense = std::array<std::array<std::array<Thresholds, kDenseRoles>, kModeCount>, kDenseSettings>;
 
-// Whole-number thresholds per setting row, mode and role, for the per-game draw.
+// Whole-number thresholds per setting, mode and role, for the per-game draw.
 constexpr Dense buildDense() {
     Dense d{};
-    for (int s = 0; s < 6; ++s)
+    for (int s = 0; s < kDenseSettings; ++s)
         for (int m = 0; m < kModeCount; ++m)
             for (int r = 0; r < kRoleCount; ++r) {
-                const Chance c = forRole(*find(s + 1, m), static_cast<Role>(r));
-                d[s][m][r] = {PerDrawing::threshold(c.big), PerDrawing::threshold(c.reg)};
+                const Chance c = forRole(*find(settingRow(s) + 1, m), static_cast<Role>(r));
+                const uint32_t big = PerDrawing::threshold(c.big);
+                d[s][m][r] = {big, big + PerDrawing::threshold(c.reg)};
             }
     return d;
 }
 inline constexpr Dense kDense = buildDense();
+// The entry's setting index: settingRow maps every value outside 0..7 to the row of 0.
+constexpr int denseSetting(int settei) {
+    return static_cast<unsigned>(settei) < kDenseSettings ? settei : 0;
+}
+static_assert(settingRow(kDenseSettings) == settingRow(0) && settingRow(-1) == settingRow(0));
 
 // Every setting and mode has exactly one row.
 constexpr bool covered() {
@@ -127,10 +140,12 @@ public:
         return drawThresholds(PerDrawing::threshold(big), PerDrawing::threshold(reg));
     }
     // A zero threshold never passes (v < 0 cannot hold), so no test of it is needed.
-    static int drawThresholds(uint32_t tb, uint32_t tr) {
+    static int drawThresholds(uint32_t tb, uint32_t tr) { return drawBelow(tb, tb + tr); }
+    // The same with the REG threshold already added to the BIG one.
+    static int drawBelow(uint32_t big, uint32_t bigOrReg) {
         const uint32_t v = platform::random32() & 0xFFFFu;
-        if (v < tb) return kDrawBIG;
-        if (v < tb + tr) return kDrawREG;
+        if (v < big) return kDrawBIG;
+        if (v < bigOrReg) return kDrawREG;
         return kDrawNone;
     }
 
@@ -139,8 +154,8 @@ public:
     // The same with the figures given. The table draw is always made; at the ceiling its
     // result is replaced by a forced 60 / 40 draw.
     static int drawing(Role r, int settei, int mode, int game, int tenzyo) {
-        const auto& t = bonus_chance::kDense[settingRow(settei)][modeRow(mode)][static_cast<int>(r)];
-        const int result = drawThresholds(t.big, t.reg);
+        const auto& t = bonus_chance::kDense[bonus_chance::denseSetting(settei)][modeRow(mode)][static_cast<int>(r)];
+        const int result = drawBelow(t.big, t.bigOrReg);
         if (game < tenzyo) return result;
         return drawThresholds(kCeilingBig, kCeilingReg);
     }

@@ -55,7 +55,12 @@ public:
     bool getShuffle() const { return shuffle_; }
     // Low 16 bits of one random number pick the entry. Before setRoleList every entry is "Nil".
     std::string_view getRole() const { return roleName(drawRole()); }
-    Role drawRole() const { return list_[platform::random32() & 0xFFFFu]; }
+    Role drawRole() const {
+        const Role r = list_[platform::random32() & 0xFFFFu];
+        // The list only ever holds drawn roles, which spares the books their test.
+        if (!isDrawnRole(r)) __builtin_unreachable();
+        return r;
+    }
     int getFlag_box() const { return count_; }
 
     const std::array<Role, kRoleListSize>& list() const { return list_; }

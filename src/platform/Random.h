@@ -17,17 +17,20 @@ public:
 
     // Uniform over 0 .. 2^32-1.
     uint32_t next() {
-        // xoshiro128++: fast, small state, good statistical quality for games.
-        uint32_t s0 = static_cast<uint32_t>(s_[0]), s1 = static_cast<uint32_t>(s_[1]);
-        uint32_t s2 = static_cast<uint32_t>(s_[2]), s3 = static_cast<uint32_t>(s_[3]);
-        const uint32_t result = rotl(s0 + s3, 7) + s0;
-        const uint32_t t = s1 << 9;
+        // xoshiro128++: fast, small state, good statistical quality for games. The words are
+        // worked in 64-bit registers: only their low halves are the generator's state, and no
+        // step lets a high bit reach a low one (xor, add and left shift carry upwards only;
+        // the rotations take the low half alone), so a word is stored without first being
+        // cut down to 32 bits.
+        uint64_t s0 = s_[0], s1 = s_[1], s2 = s_[2], s3 = s_[3];
+        const uint32_t result = rotl(static_cast<uint32_t>(s0 + s3), 7) + static_cast<uint32_t>(s0);
+        const uint64_t t = s1 << 9;
         s2 ^= s0;
         s3 ^= s1;
         s1 ^= s2;
         s0 ^= s3;
         s2 ^= t;
-        s3 = rotl(s3, 11);
+        s3 = rotl(static_cast<uint32_t>(s3), 11);
         s_[0] = s0;
         s_[1] = s1;
         s_[2] = s2;
@@ -52,7 +55,8 @@ private:
     friend struct RandomStartUp;
 
     static uint32_t rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
-    // The four 32-bit words of the state, each in a 64-bit slot. Writes to the stores' int
+    // The four 32-bit words of the state, each in the low half of a 64-bit slot (the high
+    // half holds whatever next() left there and is never read). Writes to the stores' int
     // counters cannot alias such a slot, so a draw need not reload the state after them, and
     // the compiler does not pack four adjacent 32-bit words into one vector store, whose
     // shuffles lengthened every draw.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 #include "data/HistoryData.h"
@@ -112,6 +113,44 @@ TEST_F(MissionCheckerTest, ChecksAreIdempotent) {
     MissionChecker::CheckTotalGame();
     EXPECT_EQ(RootData::getIns()->getKeihin(), prizes);
     EXPECT_EQ(pendingInOrder(), (std::vector<int>{1, 2, 3}));
+}
+
+// The check after every game remembers where the figures would next clear a mission; what
+// it skips must be exactly what the two checks would have found nothing for, also when the
+// flags change behind its back.
+TEST_F(MissionCheckerTest, AfterGameCheckClearsWhatTheChecksWould) {
+    struct Step {
+        const char* name;
+        std::function<void()> before;  // what happens to the flags between two games
+        int allGame, medal;
+        std::vector<int> expect;  // newly cleared, in the order queued
+    };
+    auto none = [] {};
+    const Step steps[] = {
+        {"a fresh store", none, 0, 0, {}},
+        {"just short of both rows", none, 999, 999, {}},
+        {"1000 games, a loss of 999", none, 1000, -999, {1}},
+        {"a loss of 1000", none, 1000, -1000, {55}},
+        {"the same figures again", none, 1000, -1000, {}},
+        {"flags lost, figures unchanged", [] { MissionData::getIns()->Reset(); }, 1000, -1000, {1, 55}},
+        {"mission 2 cleared elsewhere", [] { MissionData::getIns()->setClearNum(2); }, 1000, -1000, {}},
+        {"3000 games with 2 cleared", none, 3000, -1000, {}},
+        {"5000 games", none, 5000, -1000, {3}},
+        {"a gain of 10000 in one step", none, 5000, 10000, range(50, 54)},
+        {"the lowest balance int holds", none, 5000, INT_MIN, range(56, 59)},
+        {"lifetime games saturated", none, INT_MAX, INT_MIN, range(4, 10)},
+        {"everything cleared stays quiet", none, INT_MAX, INT_MAX, {}},
+        {"all stores fresh again", [] { DataTesting::clear(); }, 1000, 1000, {1, 50}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.before();
+        pendingInOrder();  // what `before` queued is not the check's
+        hist()->setAllGame(step.allGame);
+        play()->setMedal(step.medal);
+        MissionChecker::CheckAfterGame(*hist(), *play());
+        EXPECT_EQ(pendingInOrder(), step.expect);
+    }
 }
 
 void clearFirst(int count) {
