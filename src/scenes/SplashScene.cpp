@@ -1,9 +1,6 @@
 #include "scenes/SplashScene.h"
 
-#include <algorithm>
-
 #include "engine/action/Actions.h"
-#include "engine/base/Clock.h"
 #include "engine/base/Director.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
@@ -43,16 +40,12 @@ bool SplashScene::init() {
     auto card = Sprite::create("Default.png");
     card->setPosition(w / 2, h * 552 / 1024);
     card->setOpacity(0);
-    // The splash's time runs from the launch, so the title comes 3 s after it however long
-    // the window and its driver took: the card starts as far into its fades as that.
-    const float gone = static_cast<float>(std::clamp(Clock::secondsSinceLaunch(), 0.0, double(kShowTime)));
-    Action* fades = card->runAction(Sequence::create(FadeIn::create(kCardFadeIn), DelayTime::create(kCardHold),
-                                                     FadeOut::create(kCardFadeOut)));
-    if (fades && gone > 0) fades->step(gone);
+    card->runAction(Sequence::create(FadeIn::create(kCardFadeIn), DelayTime::create(kCardHold),
+                                     FadeOut::create(kCardFadeOut)));
     card->setName("SPLASH_CARD");
     addChild(std::move(card));
 
-    scheduleOnce([this](float dt) { replaceScene(dt); }, kShowTime - gone, "replaceScene");
+    scheduleOnce([this](float dt) { replaceScene(dt); }, kShowTime, "replaceScene");
     return true;
 }
 

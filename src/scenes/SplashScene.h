@@ -1,5 +1,5 @@
 #pragma once
-// The first screen: the maker's card on white, then the title 3 s after the launch.
+// The first screen: the maker's card on white, then the title after 3 s.
 #include <memory>
 
 #include "engine/base/Types.h"

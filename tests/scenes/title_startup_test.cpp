@@ -120,35 +120,23 @@ TEST_F(TitleTest, TheSplashShowsItsCardThenTheTitleComesAtOnceAfterThreeSeconds)
     EXPECT_FALSE(inTransition());
 }
 
-// The splash's time runs from the launch: a window that took its time to come up shortens
-// it, and the card is as far into its fades; a launch past 3 s shows the title at once.
-struct LateLaunch {
-    double gone;  // seconds from the launch to the splash
-    float title;  // the splash's own time when the title comes
-    int opacity;  // the card at its start
-};
-void PrintTo(const LateLaunch& c, std::ostream* os) { *os << c.gone << " s late"; }
+// The splash holds its full 3 s from its own start, however late the window came up: the
+// card starts from clear and the title waits for the whole time.
+class SplashAfterALateLaunch : public TitleTest, public ::testing::WithParamInterface<double> {};
 
-class SplashFromTheLaunch : public TitleTest, public ::testing::WithParamInterface<LateLaunch> {};
-
-TEST_P(SplashFromTheLaunch, TheTitleComesThreeSecondsAfterTheLaunch) {
-    const LateLaunch c = GetParam();
-    engine::Clock::setLaunchTime(engine::Clock::monotonicSeconds() - c.gone);
+TEST_P(SplashAfterALateLaunch, TheTitleComesThreeSecondsAfterTheSplash) {
+    engine::Clock::setLaunchTime(engine::Clock::monotonicSeconds() - GetParam());
     launch();
-    if (c.title > 0) {
-        auto* card = driver->find<engine::Sprite>("SPLASH_CARD");
-        ASSERT_NE(card, nullptr);
-        EXPECT_NEAR(card->getOpacity(), c.opacity, 12);
-        driver->advance(c.title - 0.05f);
-        EXPECT_NE(dynamic_cast<SplashScene*>(mainLayer()), nullptr);
-    }
+    auto* card = driver->find<engine::Sprite>("SPLASH_CARD");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->getOpacity(), 0);
+    driver->advance(3.0f - 0.05f);
+    EXPECT_NE(dynamic_cast<SplashScene*>(mainLayer()), nullptr);
     driver->advance(0.1f);
     EXPECT_NE(title(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Launches, SplashFromTheLaunch,
-                         ::testing::Values(LateLaunch{0.35, 2.65f, 128}, LateLaunch{1.2, 1.8f, 255},
-                                           LateLaunch{2.6, 0.4f, 128}, LateLaunch{5.0, 0.0f, 0}));
+INSTANTIATE_TEST_SUITE_P(Launches, SplashAfterALateLaunch, ::testing::Values(0.0, 0.35, 2.6, 5.0));
 
 TEST_F(TitleTest, GoingToTheBackgroundStopsTheLoopPausesTheMusicAndSavesTheFiveStores) {
     launchToTitle();
