@@ -140,7 +140,9 @@ TEST_F(TitleKeysTest, EnterOnTheReviewPromptDeclinesAndOpensNothing) {
     Review* r = childOf<Review>(title());
     ASSERT_NE(r, nullptr);
     tapKey(KeyCode::KEY_ENTER);
-    EXPECT_TRUE(r->isClosing());
+    // The prompt may already have slid away and gone by now.
+    Review* after = childOf<Review>(title());
+    EXPECT_TRUE(after == nullptr || after->isClosing());
     EXPECT_TRUE(launched.empty());
     EXPECT_FALSE(RootData::getIns()->getNoSaveHeitenReview());
     NativeBridge::setLauncher({});
