@@ -45,10 +45,11 @@ export const BLANK = '/__blank.html';
 
 // A static server on 127.0.0.1 and a free port. `blocked` holds URL paths answered 404;
 // after setOffline(true) every request fails as on a lost network (the connection drops)
-// and is counted in `refused`.
+// and is counted in `refused`. `requests` counts what was asked for, by URL path.
 export function startServer(root) {
   const blocked = new Set();
   const link = { offline: false, refused: 0 };
+  const requests = {};
   const rootAbs = path.resolve(root);
   const server = http.createServer((req, res) => {
     if (link.offline) {
@@ -63,6 +64,7 @@ export function startServer(root) {
       res.writeHead(400).end();
       return;
     }
+    requests[p] = (requests[p] || 0) + 1;
     if (p === BLANK) {
       res.writeHead(200, { 'Content-Type': MIME['.html'], 'Cache-Control': 'no-store' });
       res.end('<!doctype html><title>blank</title>');
@@ -86,6 +88,7 @@ export function startServer(root) {
       resolve({
         url: `http://127.0.0.1:${port}`,
         blocked,
+        requests,
         setOffline: (v) => { link.offline = v; },
         get refused() { return link.refused; },
         close: () => new Promise((r) => { server.closeAllConnections?.(); server.close(() => r()); }),
