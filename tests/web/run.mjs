@@ -297,12 +297,15 @@ async function mainFlow(engine, base, server) {
         const cached = keys.length === 1 ? (await (await caches.open(keys[0])).keys()).map((r) => new URL(r.url).pathname) : [];
         return cached.includes('/palmora.data') && cached.includes('/palmora.wasm') ? { cache: keys[0], files: cached.length } : null;
       }), { timeout: 30000, every: 250 });
-      // The page's checked downloads went into the cache: the worker fetched none again.
+      return `${sw.cache}, ${sw.files} files`;
+    });
+    // The page's checked downloads went into the cache before the worker installed.
+    await check('the first visit fetched the program and each data package once', async () => {
       const big = ['/palmora.wasm', '/palmora.data', '/palmora-more.data'];
       const fetched = big.map((f) => `${f.slice(1)} ${server.requests[f] || 0}`).join(', ');
-      assert(big.every((f) => server.requests[f] === 1), `not fetched once each: ${fetched}`);
-      return `${sw.cache}, ${sw.files} files; fetched ${fetched}`;
-    });
+      assert(big.every((f) => server.requests[f] === 1), fetched);
+      return fetched;
+    }, { alone: true });
     // With the cache serving every file, an online reload would load nothing more than
     // this one does.
     await check('offline, a reload resumes the visit with its counts and plays (mouse)', async () => {
