@@ -128,7 +128,11 @@ void EstimatePanel::show(const SettingEvidence& e, const SettingEstimator::Enabl
         figures_->setString(kCannotEstimate);
         return;
     }
-    high_->setString(percentText(estimate_.highSetting));
+    // The high share is a sum that can round to exactly 1 while settings 1-3 still have a
+    // chance; it must read as short of certain as they do.
+    const double low = estimate_.probability[0] + estimate_.probability[1] + estimate_.probability[2];
+    high_->setString(percentText(low > 0 ? std::min(estimate_.highSetting, std::nextafter(1.0, 0.0))
+                                         : estimate_.highSetting));
     char buf[256];
     std::snprintf(buf, sizeof buf, "%ld%%", std::lround(estimate_.payoutRate * 100));
     payout_->setString(buf);

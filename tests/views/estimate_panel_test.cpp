@@ -59,6 +59,22 @@ protected:
     SwipeView* view = nullptr;
 };
 
+// A visit that all but proves a high setting still leaves settings 1-3 a chance: the high
+// share reads as short of certain, like the bars.
+TEST_F(EstimatePanelTest, AHighShareShortOfCertainNeverReadsAsCertain) {
+    visit();
+    PlayingData& pd = *PlayingData::getIns();
+    pd.setTotal_Num(3456);
+    pd.setBell(512);
+    pd.setBig(14);
+    pd.setReg(9);
+    const EstimatePanel* p = open(false);
+    ASSERT_NE(p, nullptr);
+    ASSERT_GT(p->getEstimate().probability[0], 0.0);
+    ASSERT_EQ(p->getPercent(1)->getString(), "<1%");
+    EXPECT_EQ(p->getHighText()->getString(), ">99%");
+}
+
 TEST_F(EstimatePanelTest, ShowsTheEstimateOfTheVisitBetweenTheRoleTableAndTheButtons) {
     visit();
     const EstimatePanel* p = open(false);
