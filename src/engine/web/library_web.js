@@ -6,7 +6,7 @@ mergeInto(LibraryManager.library, {
   // browser that refuses it (private modes) leaves the directory in memory, and the page
   // learns so through Module.storageUnavailable.
   $palmoraStore: {
-    dir: null, inFlight: false, pending: false, ok: false, waiting: [],
+    dir: null, inFlight: false, pending: false, ok: false, waiting: [], lastError: null,
     // IDBFS's own database layout (one database per mount, store FILE_DATA).
     DB_VERSION: 21, STORE: 'FILE_DATA',
     // A record IDBFS cannot take in (no mode, or a file without contents) would stop the
@@ -91,10 +91,12 @@ mergeInto(LibraryManager.library, {
       if (!ok && Module.onStorageUnavailable) Module.onStorageUnavailable();
       _palmora_web_storage_ready(ok ? 1 : 0);
     };
-    // The page's flush callbacks: run once every save asked for so far is in the store.
+    // The page's flush callbacks: run once every save asked for so far is in the store,
+    // with the write's error (null when it landed). Without a store nothing lands: the
+    // page checks Module.storageUnavailable before it says anything is kept.
     Module.whenSavesFlushed = function (cb) {
       var st = palmoraStore;
-      if (!st.ok || (!st.inFlight && !st.pending)) { setTimeout(cb, 0); return; }
+      if (!st.ok || (!st.inFlight && !st.pending)) { setTimeout(function () { cb(st.lastError); }, 0); return; }
       st.waiting.push(cb);
     };
     try { FS.mkdir(dir); } catch (e) { /* already there */ }
@@ -134,16 +136,26 @@ mergeInto(LibraryManager.library, {
     // A tab that does not own the saves never writes the store (another tab does).
     if (Module.savesOwned === false) return;
     if (st.inFlight) { st.pending = true; return; }
+    var answer = function (err) {
+      var w = st.waiting; st.waiting = [];
+      w.forEach(function (cb) { try { cb(err); } catch (e) { console.error(e); } });
+    };
     var run = function () {
-      st.inFlight = true;
       st.pending = false;
+      // Checked before every write, the queued one too: a tab whose lock was taken while a
+      // write was in flight must not put its older files over the new owner's.
+      if (Module.savesOwned === false) {
+        answer(st.lastError = new Error('the saves belong to another tab'));
+        return;
+      }
+      st.inFlight = true;
       FS.syncfs(false, function (err) {
         st.inFlight = false;
         if (err) console.error('palmora: the browser store cannot be written:', err);
+        st.lastError = err || null;
         Module.storageFlushes = (Module.storageFlushes || 0) + 1;
         if (st.pending) { run(); return; }
-        var w = st.waiting; st.waiting = [];
-        w.forEach(function (cb) { try { cb(); } catch (e) { console.error(e); } });
+        answer(st.lastError);
       });
     };
     run();
