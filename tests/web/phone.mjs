@@ -198,6 +198,12 @@ async function tabsFlow(base) {
         window.palmora.savesOwned === false && !document.getElementById('message').hidden
           ? document.getElementById('message-text').textContent : null), { timeout: 10000, every: 200 });
       assert(/別のタブ/.test(bState), `second tab says "${bState}"`);
+      // Its files are the ones it read on opening: it hands out none of them.
+      const bExport = await b.evaluate(() => {
+        document.getElementById('save-export').click();
+        return { exported: window.palmora.exported || null, says: document.getElementById('message-text').textContent };
+      });
+      assert(bExport.exported === null && /別のタブ/.test(bExport.says), `the second tab exported, saying "${bExport.says}"`);
       await a.bringToFront();
       const more = await playGames(a, 4);  // the owner plays on
       assert(more > played, 'the first tab stopped playing');
@@ -434,6 +440,16 @@ async function transferFlow(base) {
       assert(/読み込めません/.test(says), `the page says "${says}"`);
       assert(gamesOf(await state(page)) === before, 'the visit changed');
       return `"${says.replace(/\s+/g, ' ').slice(0, 60)}…"`;
+    });
+    await check('a file far larger than any save is refused unread and the game plays on', async () => {
+      const page = (await browser.pages()).find((p) => p.url().startsWith(base));
+      const before = gamesOf(await state(page));
+      const ok = await page.evaluate(() => window.palmora.importSaves('PALMORA-SAVES 1\n' + 'x'.repeat(33 * 1048576)));
+      assert(ok === false, 'the file was taken');
+      const says = await page.evaluate(() => document.getElementById('message-text').textContent);
+      assert(/This is not a PALMORA save file/.test(says), `the page says "${says}"`);
+      const g = await playGames(page, 1);
+      assert(g > before, `${g} games after playing on, ${before} before`);
     });
   } finally {
     await close();

@@ -14,6 +14,7 @@
 #include "engine/base/Director.h"
 #include "engine/node/Scene.h"
 #include "engine/web/WebRunner.h"
+#include "machine/GameCycle.h"
 #include "machine/PlayState.h"
 #include "platform/NativeBridge.h"
 #include "scenes/GameScene.h"
@@ -94,9 +95,11 @@ EMSCRIPTEN_KEEPALIVE void palmora_set_saves_owned(int owned, const char* why) {
     engine::files::setSavesOwned(owned != 0, why ? why : "");
 }
 
-// The store files as they are in the save folder, as one file (see SaveTransfer.h).
-EMSCRIPTEN_KEEPALIVE const char* palmora_export_saves() {
+// The store files in the save folder, as one file (see SaveTransfer.h). With saveFirst the
+// stores in memory are saved (and written out) before, so the file holds the game as it is.
+EMSCRIPTEN_KEEPALIVE const char* palmora_export_saves(int saveFirst) {
     static std::string file;
+    if (saveFirst && engine::files::savesOwned()) machine::GameCycle::saveStores();
     file = datastore::exportSaves(engine::FileUtils::getInstance()->getWritablePath(), NativeBridge::getVersionName());
     return file.c_str();
 }

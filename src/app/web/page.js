@@ -132,13 +132,25 @@
     e.preventDefault();
     palmora.contextLost = true;
     hold('context', true);
-    var saved = function () {
+    var saved = function (err) {
+      if (err) {
+        showMessage('context', '画面の描画が止まりました。' + WRITE_FAILED + '\nDrawing stopped. ' + WRITE_FAILED_EN +
+                    ' (' + (err.message || err) + ')', [], true);
+        return;
+      }
+      if (!window.Module || Module.storageUnavailable || palmora.savesOwned === false) {
+        // Nothing was written: the restart after the loss begins from the saves as they were.
+        showMessage('context', '画面の描画が止まりました。このタブでは記録が保存されないため、描画が戻ると前の記録から再開します。\n' +
+                    'Drawing stopped. This tab does not keep progress: when drawing comes back the game restarts ' +
+                    'from the saves as they were.', [], true);
+        return;
+      }
       palmora.contextLostSaved = true;
       showMessage('context', '画面の描画が止まりました。ここまでの記録は保存しました。描画が戻ると続きから再開します。\n' +
                   'Drawing stopped; your progress is saved. The game resumes when drawing comes back.', [], true);
     };
     if (window.Module && Module.whenSavesFlushed) Module.whenSavesFlushed(saved);
-    else saved();
+    else saved(null);
   });
   canvas.addEventListener('webglcontextrestored', function () {
     showMessage('context', '再開しています… Resuming…', [], true);
@@ -238,6 +250,10 @@
                   'PALMORA is open in another tab; this tab does not save.';
   var HANDED_OVER = '別のタブに引き継ぎました。このタブでは記録を保存しません。\n' +
                     'Play moved to another tab; this tab no longer saves.';
+  var NOT_A_SAVE_FILE = 'PALMORA の保存データのファイルではありません。\nThis is not a PALMORA save file.';
+  var MAX_IMPORT_BYTES = 32 * 1048576;
+  var WRITE_FAILED = 'ブラウザが記録の書き込みを断りました (空き容量が足りないか、保存が止められています)。';
+  var WRITE_FAILED_EN = 'The browser refused to store your progress (no space left, or storage is blocked).';
 
   function claimSaves() {
     if (!navigator.locks || !navigator.locks.request) return Promise.resolve(true);
@@ -266,24 +282,38 @@
     }
   }
 
+  var notOwnedText = NOT_OWNED;
   function stopSaving(text) {
     setOwned(false, text);
     hold('tabs', true);
     document.body.classList.add('not-owner');
-    showMessage('tabs', text, [{ label: 'このタブで遊ぶ Play here', run: takeOver }], true);
+    notOwnedText = text;
+    showNotOwned();
+  }
+  // Also the answer to the save tools in such a tab: its files are older than the owner's.
+  function showNotOwned() {
+    showMessage('tabs', notOwnedText, [{ label: 'このタブで遊ぶ Play here', run: takeOver }], true);
   }
 
   // The owner, asked to let go: saves, waits for the store, lets go, answers.
   function handOver() {
     if (!palmora.savesOwned) return;
     hold('tabs', true);
-    var done = function () {
+    var done = function (err) {
+      if (err) {
+        // The saves are not all in the store: this tab keeps them (and the lock) and plays on.
+        hold('tabs', false);
+        showMessage('tabs', '別のタブに引き継げませんでした。' + WRITE_FAILED + '\nCould not hand play over. ' +
+                    WRITE_FAILED_EN + ' (' + (err.message || err) + ')', [], true);
+        if (channel) channel.postMessage({ type: 'refused' });
+        return;
+      }
       stopSaving(HANDED_OVER);
       if (claimSaves.release) claimSaves.release();
       if (channel) channel.postMessage({ type: 'released' });
     };
     if (window.Module && Module.whenSavesFlushed) Module.whenSavesFlushed(done);
-    else done();
+    else done(null);
   }
 
   function takeOver() {
@@ -293,7 +323,14 @@
     if (channel) {
       channel.onmessage = function (e) {
         if (e.data && e.data.type === 'released' && !answered) { answered = true; reload(); }
-        else onChannel(e);
+        else if (e.data && e.data.type === 'refused' && !answered) {
+          // The owner could not save: taking its lock now would lose its latest progress.
+          answered = true;
+          channel.onmessage = onChannel;
+          showMessage('tabs', 'もう一方のタブが記録を保存できなかったため、引き継ぎませんでした。\n' +
+                      'The other tab could not save its progress, so play stays there.',
+                      [{ label: 'このタブで遊ぶ Play here', run: takeOver }], true);
+        } else onChannel(e);
       };
       channel.postMessage({ type: 'handover' });
     }
@@ -320,10 +357,10 @@
 
   function exportSaves() {
     if (!window.Module || !Module._palmora_export_saves) return;
-    // The background step writes what is in memory first.
-    hold('export', true);
-    var text = Module.UTF8ToString(Module._palmora_export_saves());
-    hold('export', false);
+    // This tab's files are the ones it read when it opened: the owner's are newer.
+    if (palmora.savesOwned === false) { showNotOwned(); return; }
+    // Once the game is up, what is in memory is saved first (as at any save point).
+    var text = Module.UTF8ToString(Module._palmora_export_saves(palmora.titleShownAt !== null ? 1 : 0));
     var blob = new Blob([text], { type: 'application/octet-stream' });
     var a = document.createElement('a');
     a.href = URL.createObjectURL(blob);
@@ -335,25 +372,57 @@
     showMessage('export', '保存データを書き出しました (' + a.download + ')。\nSaves written to ' + a.download + '.');
   }
 
+  function refuseImport(error) {
+    showMessage('import', '保存データを読み込めませんでした。今の記録はそのままです。\n' + error);
+    return Promise.resolve(false);
+  }
+
   function importBytes(bytes) {
     if (!window.Module || !Module._palmora_import_saves) return Promise.resolve(false);
     if (palmora.savesOwned === false) {
-      showMessage('import', NOT_OWNED);
+      showNotOwned();
       return Promise.resolve(false);
     }
-    hold('import', true);
-    var p = Module._malloc(bytes.length + 1);
-    Module.HEAPU8.set(bytes, p);
-    var error = Module.UTF8ToString(Module._palmora_import_saves(p, bytes.length));
-    Module._free(p);
-    if (error) {
-      hold('import', false);
-      showMessage('import', '保存データを読み込めませんでした。今の記録はそのままです。\n' + error);
+    if (Module.storageUnavailable) {
+      showMessage('import', 'このブラウザでは記録を保存できないため、保存データを読み込めません。\n' +
+                  'Saves cannot be loaded here: this browser does not keep them.');
       return Promise.resolve(false);
+    }
+    var refuse = refuseImport;
+    // Far beyond any save file; a larger one is not read into the game's memory at all.
+    if (bytes.length > MAX_IMPORT_BYTES) return refuse(NOT_A_SAVE_FILE);
+    var error;
+    hold('import', true);
+    try {
+      var p = Module._malloc(bytes.length + 1);
+      if (!p) return refuse('保存データのファイルが大きすぎて読み込めません。\nThe save file is too large to read.');
+      try {
+        Module.HEAPU8.set(bytes, p);
+        error = Module.UTF8ToString(Module._palmora_import_saves(p, bytes.length));
+      } finally {
+        Module._free(p);
+      }
+      if (error) return refuse(error);
+    } finally {
+      if (error !== '') hold('import', false);
     }
     showMessage('import', '保存データを読み込みました。再開します… Saves loaded; restarting…', [], true);
     return new Promise(function (resolve) {
-      Module.whenSavesFlushed(function () { resolve(true); location.reload(); });
+      Module.whenSavesFlushed(function (err) {
+        if (err) {
+          // The files replaced in memory are not in the store: this tab no longer saves,
+          // and a reload goes on from what the browser kept.
+          hold('import', false);
+          showMessage('import', '読み込んだ保存データをブラウザに書き込めませんでした。' + WRITE_FAILED +
+                      '再読み込みすると、ブラウザに残っている記録で再開します。\n' + WRITE_FAILED_EN +
+                      ' Reload to go on from the saves the browser kept. (' + (err.message || err) + ')',
+                      [{ label: '再読み込み Reload', run: function () { location.reload(); } }], true);
+          resolve(false);
+          return;
+        }
+        resolve(true);
+        location.reload();
+      });
     });
   }
   palmora.importSaves = function (text) { return importBytes(new TextEncoder().encode(text)); };
@@ -364,6 +433,7 @@
   picker.addEventListener('change', function () {
     var f = picker.files && picker.files[0];
     if (!f) return;
+    if (f.size > MAX_IMPORT_BYTES) { refuseImport(NOT_A_SAVE_FILE); return; }
     f.arrayBuffer().then(function (b) { return importBytes(new Uint8Array(b)); });
   });
   document.getElementById('tools-toggle').addEventListener('click', function () {
