@@ -11,6 +11,9 @@
   var DATA = 'palmora-more.data';
   var LATER_FACES = ['bold 20px "DSEG14 Classic"'];
   var RETRY_MS = [1000, 2000, 4000, 8000];
+  // Downloads that arrived whole but not as listed, before the player is asked to reload
+  // (the site changed under the page, so its file list no longer matches).
+  var MAX_DAMAGED = 3;
 
   var state = {
     started: false,
@@ -22,6 +25,7 @@
     doneAt: null,
     waiting: false,     // a tap waits: the loading bar shows
     failures: 0,
+    damaged: 0,         // downloads refused by their size or hash
     onDone: [],
     page: null          // the page's verify(name, buffer) and keep(name, buffer, type)
   };
@@ -38,7 +42,9 @@
     loading.classList.add('more');
     bar.style.width = pct + '%';
     loading.setAttribute('aria-valuenow', String(pct));
-    text.textContent = state.failures > 0
+    text.textContent = state.damaged >= MAX_DAMAGED
+      ? 'ゲームのデータが壊れています。ページを再読み込みしてください。 The game data is damaged; reload the page to fetch it again.'
+      : state.failures > 0
       ? '接続を待っています… Waiting for the connection…'
       : '読み込み中… Loading… ' + (state.got / 1048576).toFixed(1) + ' / ' + (state.total / 1048576).toFixed(1) + ' MB';
   }
@@ -57,11 +63,12 @@
     if (!page) return Promise.resolve(bytes);
     return page.verify(name, bytes.buffer).then(function () {
       return page.keep(name, bytes.buffer, type);
-    }).then(function () { return bytes; });
+    }, function (e) { e.damaged = true; throw e; }).then(function () { return bytes; });
   }
 
   function get(url, asJson) {
-    return fetch(url).then(function (response) {
+    // After a damaged copy, past the browser's cache: it would only give the same one again.
+    return fetch(url, state.damaged > 0 ? { cache: 'reload' } : {}).then(function (response) {
       if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
       if (asJson) {
         return response.arrayBuffer().then(function (b) {
@@ -105,14 +112,24 @@
       }
       return Promise.all([get(DATA, false), fonts()]);
     }).then(function (parts) {
-      if (parts[0].length !== state.total) throw new Error(DATA + ': ' + parts[0].length + ' bytes, the index says ' + state.total);
+      if (parts[0].length !== state.total) {
+        var cut = new Error(DATA + ': ' + parts[0].length + ' bytes, the index says ' + state.total);
+        cut.damaged = true;
+        throw cut;
+      }
       return checked(DATA, parts[0], 'application/octet-stream');
     }).then(function (bytes) {
       state.bytes = bytes;
       install();
     }).catch(function (e) {
       state.failures++;
-      console.warn('palmora: the second data package did not load (' + e.message + '); trying again');
+      if (e && e.damaged) state.damaged++;
+      if (state.damaged >= MAX_DAMAGED) {
+        console.error('palmora: the second data package is damaged (' + e.message + '); the page must be reloaded');
+        showBar();
+        return;
+      }
+      console.warn('palmora: the second data package did not load (' + (e && e.message) + '); trying again');
       showBar();
       setTimeout(fetchAll, RETRY_MS[Math.min(state.failures - 1, RETRY_MS.length - 1)]);
     });
