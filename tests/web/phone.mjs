@@ -266,6 +266,21 @@ async function contextFlow(base) {
       const more = await playGames(page, 3);
       return `${played} games saved, ${more} after`;
     });
+    await check('a lost drawing context whose save the browser refuses says so, not that it saved', async () => {
+      const page = (await browser.pages()).find((p) => p.url().startsWith(base));
+      await page.evaluate(() => {
+        const syncfs = Module.FS.syncfs;
+        Module.FS.syncfs = (populate, cb) => (populate ? syncfs.call(Module.FS, populate, cb) : setTimeout(() => cb(new Error('QuotaExceededError')), 0));
+        window.__lose = document.getElementById('game').getContext('webgl2').getExtension('WEBGL_lose_context');
+        window.__lose.loseContext();
+      });
+      const says = await until('the notice', async () => page.evaluate(() =>
+        window.palmora.contextLost && !document.getElementById('message').hidden
+          ? document.getElementById('message-text').textContent : null), { timeout: 10000, every: 100 });
+      assert(/refused to store/.test(says) && !/保存しました/.test(says), `the page says "${says}"`);
+      assert(!(await page.evaluate(() => window.palmora.contextLostSaved)), 'the page counts the refused write as saved');
+      return `"${says.replace(/\s+/g, ' ').slice(0, 50)}…"`;
+    });
   } finally {
     await close();
   }
