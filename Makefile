@@ -60,6 +60,7 @@ test-web: web
 	@ctest --preset web
 	@if [ -f tests/web/run.mjs ]; then node tests/web/run.mjs build-web/site; fi
 	@node tests/web/phone.mjs build-web/site
+	@node tests/web/script.mjs build-web/site tools/screens/screens.script --data tools/screens/data --seed 3 --out build-web/script-shots
 
 # --- fuzzing: every libFuzzer target for FUZZ_SECONDS each (clang, ASan + UBSan) ---
 FUZZ_SECONDS ?= 180

@@ -24,8 +24,9 @@ inline void withSoftwareRenderer(benchmark::State& state, const Draw& draw) {
     SDL_FreeSurface(surface);
 }
 
-// The benchmark's label names the renderer.
-inline void withWindowRenderer(benchmark::State& state, const Draw& draw) {
+// The benchmark's label names the renderer. A hidden window unless told (a shown one pays
+// what a player's window does: the compositor, page faults on new textures).
+inline void withWindowRenderer(benchmark::State& state, const Draw& draw, Uint32 windowFlags = SDL_WINDOW_HIDDEN) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         state.SkipWithError("no display (run under xvfb-run)");
         return;
@@ -34,7 +35,7 @@ inline void withWindowRenderer(benchmark::State& state, const Draw& draw) {
         state.SkipWithError("no video");
         return;
     }
-    SDL_Window* window = SDL_CreateWindow("Palmora bench", 0, 0, 768, 1024, SDL_WINDOW_HIDDEN);
+    SDL_Window* window = SDL_CreateWindow("Palmora bench", 0, 0, 768, 1024, windowFlags);
     SDL_Renderer* renderer =
         window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
     if (!renderer) {

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameRenderers.h"
 #include "audio/AudioManager.h"
 #include "data/HistoryData.h"
 #include "data/testing/DataTesting.h"
@@ -257,28 +258,8 @@ void BM_OpenScreen(benchmark::State& state, const Screen& screen) {
 
 // A shown window at the design size, as the game's own (the runner's flags).
 void BM_OpenScreenWindow(benchmark::State& state, const Screen& screen) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no video");
-        return;
-    }
-    SDL_Window* window = SDL_CreateWindow("Palmora bench", 0, 0, 768, 1024, SDL_WINDOW_SHOWN);
-    SDL_Renderer* renderer =
-        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
-    if (!renderer) {
-        state.SkipWithError("no accelerated renderer");
-    } else {
-        SDL_RendererInfo info{};
-        SDL_GetRendererInfo(renderer, &info);
-        state.SetLabel(info.name);
-        openScreen(state, screen, renderer, true);
-        SDL_DestroyRenderer(renderer);
-    }
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    benchframe::withWindowRenderer(
+        state, [&](SDL_Renderer* renderer) { openScreen(state, screen, renderer, true); }, SDL_WINDOW_SHOWN);
 }
 
 const bool kRegistered = [] {

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/Log.h"
+#include "engine/files/Crc32.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/SaveSet.h"
 
@@ -19,20 +20,7 @@ constexpr const char* kMagic = "PALMORA-SAVES";
 // Far above any store file the game writes; a bigger entry is not one of ours.
 constexpr size_t kMaxFileBytes = 4u << 20;
 
-uint32_t crc32(const std::string& data, size_t length) {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < length; ++i) c = table[(c ^ static_cast<unsigned char>(data[i])) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
+uint32_t crc32(const std::string& data, size_t length) { return engine::files::crc32(data.data(), length); }
 
 const TransferStore* storeNamed(const std::string& name) {
     for (const TransferStore& s : transferStores())

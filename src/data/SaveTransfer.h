@@ -27,11 +27,12 @@ struct TransferFile {
     std::string contents;  // its bytes as they are
 };
 
-// The store files a transfer carries, with the key each must hold.
+// A store file and a key its contents must hold.
 struct TransferStore {
     const char* fileName;
     const char* probeKey;
 };
+// Every store file of the game, with a key its contents must hold: the one list of them.
 const std::vector<TransferStore>& transferStores();
 
 std::string formatTransfer(const std::vector<TransferFile>& files, const std::string& appVersion);

@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "data/SaveHealth.h"
+#include "data/SaveTransfer.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/SaveFolderLock.h"
 #include "engine/files/SaveSet.h"
@@ -49,12 +50,6 @@ std::set<std::string>& recoveredDirs() {
     return dirs;
 }
 
-// Every store file of the game, so stray temporaries beside linked targets are found too.
-const char* const kStoreFiles[] = {
-    "File_Playing_Data.plist", "File_Root_Data.plist", "File_History_Data.plist", "File_Mission_Data.plist",
-    "File_Vol.plist",          "File_Trick_Data.plist", "File_Coin_Data.plist",
-};
-
 }  // namespace
 
 bool openSaveFolder(const std::string& dir) {
@@ -73,9 +68,10 @@ bool openSaveFolder(const std::string& dir) {
     recoveredDirs().insert(dir);
     auto* fu = engine::FileUtils::getInstance();
     std::vector<std::string> guarded;
-    for (const char* f : kStoreFiles) {
-        guarded.push_back(dir + f);
-        guarded.push_back(fu->resolveLinks(dir + f));
+    // Every store file of the game, so stray temporaries beside linked targets are found too.
+    for (const TransferStore& s : transferStores()) {
+        guarded.push_back(dir + s.fileName);
+        guarded.push_back(fu->resolveLinks(dir + s.fileName));
     }
     engine::files::recover(dir, guarded);
     return true;

@@ -102,7 +102,13 @@ void holdInputUntilArrived() {
         }
     };
     l->onTouchEnded = end;
-    l->onTouchCancelled = end;
+    // A touch the system took back (the page hidden, the focus lost) was never a tap.
+    l->onTouchCancelled = [](engine::Touch* t, engine::Event*) {
+        Gate& g = gate();
+        if (!g.held || g.released || t->getId() != g.heldId) return;
+        g.held = false;
+        if (!g.pending) removeListener();
+    };
     g.listener = l;
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(l, kGatePriority);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Director.h"
+#include "engine/files/Crc32.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/ImageHeader.h"
 
@@ -86,22 +87,6 @@ TextImage NullGraphicsBackend::renderText(const TextRequest& r) {
 
 namespace {
 
-uint32_t crc32(const unsigned char* d, size_t n, uint32_t crc = 0) {
-    static uint32_t table[256];
-    static bool init = false;
-    if (!init) {
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
-        }
-        init = true;
-    }
-    crc = ~crc;
-    for (size_t i = 0; i < n; ++i) crc = table[(crc ^ d[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
-
 void put32(std::vector<unsigned char>& v, uint32_t x) {
     v.push_back(static_cast<unsigned char>(x >> 24));
     v.push_back(static_cast<unsigned char>(x >> 16));
@@ -114,7 +99,7 @@ void chunk(std::vector<unsigned char>& out, const char* type, const std::vector<
     std::vector<unsigned char> body(type, type + 4);
     body.insert(body.end(), data.begin(), data.end());
     out.insert(out.end(), body.begin(), body.end());
-    put32(out, crc32(body.data(), body.size()));
+    put32(out, engine::files::crc32(body.data(), body.size()));
 }
 
 }  // namespace

@@ -326,6 +326,14 @@ void runApplication(const RunOptions& opt, const std::string& resourceRoot, host
         return;
     }
     if (const std::string name = urlQueryValue("script"); !name.empty()) {
+        // Only a file of this site: a link must not drive the game from somewhere else.
+        if (name.find(':') != std::string::npos || name.find("..") != std::string::npos || name[0] == '/' ||
+            name[0] == '\\') {
+            const std::string why = "script '" + name + "' is not a file of this site";
+            engine::log("palmora: %s", why.c_str());
+            palmora_web_fail(("スクリプトを読み込めません。\nThe script cannot be loaded: " + why).c_str());
+            return;
+        }
         static std::string scriptName;
         scriptName = name;
         emscripten_async_wget_data(
