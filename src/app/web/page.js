@@ -388,21 +388,20 @@
                   'Saves cannot be loaded here: this browser does not keep them.');
       return Promise.resolve(false);
     }
-    var refuse = refuseImport;
     // Far beyond any save file; a larger one is not read into the game's memory at all.
-    if (bytes.length > MAX_IMPORT_BYTES) return refuse(NOT_A_SAVE_FILE);
+    if (bytes.length > MAX_IMPORT_BYTES) return refuseImport(NOT_A_SAVE_FILE);
     var error;
     hold('import', true);
     try {
       var p = Module._malloc(bytes.length + 1);
-      if (!p) return refuse('保存データのファイルが大きすぎて読み込めません。\nThe save file is too large to read.');
+      if (!p) return refuseImport('保存データのファイルが大きすぎて読み込めません。\nThe save file is too large to read.');
       try {
         Module.HEAPU8.set(bytes, p);
         error = Module.UTF8ToString(Module._palmora_import_saves(p, bytes.length));
       } finally {
         Module._free(p);
       }
-      if (error) return refuse(error);
+      if (error) return refuseImport(error);
     } finally {
       if (error !== '') hold('import', false);
     }
