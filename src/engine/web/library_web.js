@@ -165,7 +165,7 @@ mergeInto(LibraryManager.library, {
   palmora_web_watch_page: function () {
     // The game runs only while nothing holds it: the page hidden, or what the page asks for
     // through Module.holdGame(reason, on) (the phone turned sideways, the drawing context
-    // lost, a save being exported). The first hold runs the background step, which saves.
+    // lost). The first hold runs the background step, which saves.
     var holds = {}, held = false;
     var update = function () {
       var h = Object.keys(holds).some(function (k) { return holds[k]; });
