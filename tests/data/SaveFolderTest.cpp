@@ -23,6 +23,7 @@
 #include "engine/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/SaveFolderLock.h"
+#include "machine/GameCycle.h"
 #include "engine/files/SaveSet.h"
 #include "support/FreshStores.h"
 
@@ -65,14 +66,8 @@ private:
     int fd_;
 };
 
-void saveFive() {
-    datastore::SavePoint set;
-    CoinLog::getIns()->Save();
-    HistoryData::getIns()->Save();
-    MissionData::getIns()->Save();
-    PlayingData::getIns()->Save();
-    RootData::getIns()->Save();
-}
+// The game's own save point of the five main stores.
+void saveFive() { machine::GameCycle::saveStores(); }
 
 // What start-up's first store does to the folder: recovery, then its own file.
 void startUp() { CoinLog::getIns(); }

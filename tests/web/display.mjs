@@ -47,7 +47,7 @@ export function stopper(child) {
   });
 }
 
-function which(name) {
+export function which(name) {
   for (const dir of (process.env.PATH || '').split(':')) {
     const p = path.join(dir, name);
     try {

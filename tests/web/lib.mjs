@@ -8,6 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
+import { which } from './display.mjs';
 
 export const REPO = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const DESIGN_W = 768;
@@ -101,13 +102,8 @@ export function findChromium() {
   const env = process.env.CHROMIUM;
   if (env) return env;
   for (const name of ['chromium', 'chromium-browser', 'google-chrome', 'google-chrome-stable']) {
-    for (const dir of (process.env.PATH || '').split(':')) {
-      const p = path.join(dir, name);
-      try {
-        fs.accessSync(p, fs.constants.X_OK);
-        return p;
-      } catch { /* next */ }
-    }
+    const p = which(name);
+    if (p) return p;
   }
   throw new Error('no chromium found on PATH (install Debian\'s chromium: scripts/install-deps.sh) or set $CHROMIUM');
 }
@@ -281,6 +277,17 @@ export async function readStore(page) {
       tx.onerror = () => { db.close(); reject(new Error('reading FILE_DATA failed')); };
     };
   }), MOUNT);
+}
+
+// The store as a fresh blank page of the site reads it (no game running there).
+export async function storeFromBlank(browser, base) {
+  const p = await browser.newPage();
+  try {
+    await p.goto(base + BLANK);
+    return await readStore(p);
+  } finally {
+    await p.close();
+  }
 }
 
 // Replaces one file's bytes in the store, keeping the entry's other fields.

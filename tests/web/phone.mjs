@@ -11,7 +11,7 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  BLANK, MOUNT, PROFILES, desktopBinary, enterPlay, holdLever, launch, newPage, readStore, setVisibility, state, startServer,
+  BLANK, MOUNT, PROFILES, desktopBinary, enterPlay, holdLever, launch, newPage, readStore, storeFromBlank, setVisibility, state, startServer,
   until, waitForTitle, waitGameSeconds,
 } from './lib.mjs';
 
@@ -51,16 +51,6 @@ async function open(browser, base, profile = LIGHT, query = `?seed=${SEED}`) {
   const page = await newPage(browser, profile);
   await page.goto(`${base}/${query}`, { waitUntil: 'domcontentloaded', timeout: 60000 });
   return page;
-}
-
-async function storeFromBlank(browser, base) {
-  const p = await browser.newPage();
-  try {
-    await p.goto(base + BLANK);
-    return await readStore(p);
-  } finally {
-    await p.close();
-  }
 }
 
 async function playGames(page, n) {

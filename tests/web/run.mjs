@@ -11,7 +11,7 @@ import path from 'node:path';
 import { ENGINES } from './engines.mjs';
 import {
   BLANK, MOUNT, POINTS, PROFILES, STORES, bonusWon, desktopPlayScript, enterPlay, holdLever, launch, lineUp,
-  newPage, pageErrors, probeImages, readStore, runDesktop, setVisibility, state, startServer, tap, until,
+  newPage, pageErrors, probeImages, readStore, storeFromBlank, runDesktop, setVisibility, state, startServer, tap, until,
   waitForTitle, waitGameSeconds, writeStoreFile,
 } from './lib.mjs';
 
@@ -80,16 +80,6 @@ const PROBES = [
 
 async function gotoGame(page, base, query = `?seed=${SEED}`) {
   await page.goto(`${base}/${query}`, { waitUntil: 'domcontentloaded', timeout: 60000 });
-}
-
-async function storeFromBlank(browser, base) {
-  const p = await browser.newPage();
-  try {
-    await p.goto(base + BLANK);
-    return await readStore(p);
-  } finally {
-    await p.close();
-  }
 }
 
 async function waitForStores(browser, base) {
